@@ -1,0 +1,35 @@
+#include "cli/screens.hpp"
+
+#include "platform/console.hpp"
+#include "platform/process.hpp"
+#include "platform/screen.hpp"
+#include "vocabulary/keywords.hpp"
+
+#include <string>
+
+using velkor::platform::screen;
+
+namespace {
+
+constexpr std::size_t rows_per_page = 23;
+constexpr std::size_t english_field_width = 20;
+
+}  // namespace
+
+void list_translations()
+{
+    for (std::size_t k = 0; k < keyword_count; ++k) {
+        if (k > 0 && k % rows_per_page == 0) {
+            screen.text("\n Tolchock a key to continue...\n");
+            velkor::platform::wait_for_key();
+        }
+        std::string row = "\n";
+        row += keywords[k].english;
+        if (row.size() < 1 + english_field_width)
+            row.resize(1 + english_field_width, ' ');
+        row += " =  ";
+        row += keywords[k].velkor;
+        screen.text(row);
+    }
+    velkor::platform::exit_process(0);
+}

@@ -1,0 +1,97 @@
+// velkor: translates English text into Velkor slang, word by word, or back.
+
+#include "cli/screens.hpp"
+#include "platform/process.hpp"
+#include "platform/screen.hpp"
+#include "translate/convert.hpp"
+
+#include <cstdlib>
+#include <string>
+
+using velkor::platform::exit_process;
+using velkor::platform::finish_process;
+using velkor::platform::screen;
+
+namespace {
+
+// Acts on the option whose letter follows the dash; options that end the program do not return.
+void act_on_option(unsigned char option)
+{
+    switch (option) {
+    case 'h':
+    case 'H':
+    case '?':
+        print_help();
+        exit_process(EXIT_SUCCESS);
+    case 'i':
+    case 'I':
+        print_info();
+        exit_process(EXIT_SUCCESS);
+    case 'l':
+    case 'L':
+        list_translations();
+    case 'n':
+    case 'N':
+        trans_flag = 1;
+        screen.text("\n Translating from VELKOR to ENGLISH \n");
+        return;
+    case 'a':
+    case 'A':
+        about_vesk();
+        return;
+    case 'd':
+        dump_flag = 1;
+        return;
+    default:
+        screen.text("\n Very appy polly loggy, o droog, but option -");
+        // The byte as given, NUL included: it is the user's, not ours to re-encode.
+        screen.data(std::string(1, static_cast<char>(option)));
+        screen.text(" does not exist!");
+        return;
+    }
+}
+
+// Opens the files named at argv[i] (and argv[i + 1]) and translates. Returns the exit status.
+int translate_files(int argc, char** argv, int i)
+{
+    const bool last = i + 1 == argc;
+    if (last) {
+        screen.text("\nNo outfile specified - outputting to screen.\n");
+        dump_flag = 2;
+    }
+    if (!infile.open(argv[i])) {
+        screen.text("\nCan't open file ");
+        screen.data(argv[i]);
+        screen.text(" for input\n");
+        return EXIT_FAILURE;
+    }
+    bool output_refused = false;
+    if (dump_flag != 2 && !outfile.open(argv[i + 1], infile)) {
+        screen.text("\nError opening file ");
+        screen.data(argv[i + 1]);
+        screen.text(" for output\n");
+        output_refused = true;
+    }
+    convert();
+    return output_refused || infile.failed() || outfile.failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    velkor::platform::claim_standard_descriptors();
+    if (argc <= 1) {
+        print_usage();
+        return finish_process(EXIT_SUCCESS);
+    }
+    // Options act as they are met; the first argument without a dash names the input, and nothing after
+    // the output's name is looked at.
+    for (int i = 1; i < argc; ++i) {
+        const char* cp = argv[i];
+        if (cp[0] != '-')
+            return finish_process(translate_files(argc, argv, i));
+        act_on_option(static_cast<unsigned char>(cp[1]));
+    }
+    return finish_process(EXIT_SUCCESS);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <sys/stat.h>
+
+namespace velkor::platform {
+
+// A file opened for reading, byte for byte: no byte is dropped or changed, and no byte ends the input early.
+class input_file {
+public:
+    input_file() = default;
+    input_file(const input_file&) = delete;
+    input_file& operator=(const input_file&) = delete;
+    ~input_file();
+
+    // False when the file cannot be opened for reading; a directory cannot.
+    bool open(const char* path);
+
+    // Reads what is available, at most `size` bytes, waiting only when nothing is. Returns 0 at the end of
+    // the input and after a read error, which failed() then reports.
+    std::size_t read(char* buffer, std::size_t size);
+
+    void close();
+
+    bool failed() const { return failed_; }
+    const std::string& name() const { return name_; }
+
+    // Whether `st` describes this very file (same device and inode).
+    bool is_same_file(const struct stat& st) const;
+
+private:
+    int fd_ = -1;
+    bool failed_ = false;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    std::string name_;
+};
+
+}  // namespace velkor::platform

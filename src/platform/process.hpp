@@ -1,0 +1,16 @@
+#pragma once
+
+namespace velkor::platform {
+
+// Call first thing: makes sure descriptors 0, 1 and 2 are open (on /dev/null where they were closed), so that
+// no file the program opens can take one of their places and receive its messages.
+void claim_standard_descriptors();
+
+// Flushes standard output and returns the exit status to end with: `status`, or 1 when standard output
+// failed, which is then reported on standard error.
+int finish_process(int status);
+
+// Ends the process through finish_process.
+[[noreturn]] void exit_process(int status);
+
+}  // namespace velkor::platform

@@ -1,0 +1,68 @@
+#include "platform/screen.hpp"
+
+#include "platform/cp437.hpp"
+#include "platform/fd_io.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
+namespace velkor::platform {
+
+namespace {
+// Large enough that a screenful costs one write, small enough to keep memory flat.
+constexpr std::size_t flush_threshold = 1 << 16;
+
+// A terminal whose locale is UTF-8 would show code page 437 bytes as garbage; it gets the characters they
+// stand for instead. Anything else (a file, a pipe, another locale) gets the bytes themselves.
+bool terminal_wants_utf8()
+{
+    if (::isatty(STDOUT_FILENO) == 0)
+        return false;
+    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr))
+        return false;
+    const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
+    ::freelocale(locale);
+    return utf8;
+}
+
+}  // namespace
+
+screen_writer screen;
+
+void screen_writer::text(std::string_view own_text)
+{
+    static const bool as_utf8 = terminal_wants_utf8();
+    if (as_utf8)
+        append_cp437_as_utf8(own_text, buffer_);
+    else
+        buffer_.append(own_text);
+    if (buffer_.size() >= flush_threshold)
+        flush();
+}
+
+void screen_writer::data(std::string_view bytes)
+{
+    buffer_.append(bytes);
+    if (buffer_.size() >= flush_threshold)
+        flush();
+}
+
+void screen_writer::mark_lost()
+{
+    error_ = EBADF;
+}
+
+void screen_writer::flush()
+{
+    if (buffer_.empty())
+        return;
+    if (!failed() && !write_all(STDOUT_FILENO, buffer_))
+        error_ = errno;
+    buffer_.clear();
+}
+
+}  // namespace velkor::platform

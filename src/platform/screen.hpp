@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velkor::platform {
+
+// Standard output, buffered. The program's own texts and the user's bytes go through separate calls, so that
+// the program's texts can be shown in the terminal's character set while user data always passes untouched.
+class screen_writer {
+public:
+    // The program's own text, in code page 437.
+    void text(std::string_view own_text);
+
+    // Bytes that belong to the user (translated text, file names), written exactly as they are.
+    void data(std::string_view bytes);
+
+    // Hands everything buffered to standard output.
+    void flush();
+
+    // Standard output was closed before the program started: everything written to it is lost.
+    void mark_lost();
+
+    // Whether anything written so far failed to reach standard output.
+    bool failed() const { return error_ != 0; }
+
+    // The errno of the first failure.
+    int error() const { return error_; }
+
+private:
+    std::string buffer_;
+    int error_ = 0;
+};
+
+extern screen_writer screen;
+
+}  // namespace velkor::platform

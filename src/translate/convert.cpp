@@ -1,0 +1,72 @@
+#include "translate/convert.hpp"
+
+#include "platform/screen.hpp"
+#include "translate/banner.hpp"
+#include "translate/word_converter.hpp"
+
+#include <string>
+#include <vector>
+
+int dump_flag = 0;
+int trans_flag = 0;
+velkor::platform::input_file infile;
+velkor::platform::output_file outfile;
+
+namespace {
+
+using velkor::platform::screen;
+
+// Input is read in pieces of this size, or less when less is waiting (a pipe), so memory stays flat.
+constexpr std::size_t read_size = 1 << 17;
+
+// Sends one piece of translation to its destinations. The screen is flushed at once, so that what has been
+// read is shown before the next read waits for more.
+void deliver(const std::string& translated)
+{
+    if (dump_flag != 2)
+        outfile.write(translated);
+    if (dump_flag != 0) {
+        screen.data(translated);
+        screen.flush();
+    }
+}
+
+void report_file_error(const char* what, const std::string& name)
+{
+    screen.text(what);
+    screen.data(name);
+    screen.text("\n");
+}
+
+}  // namespace
+
+void convert()
+{
+    velkor::print_banner();
+    screen.text("\n Starting conversion....\n");
+    screen.flush();
+
+    velkor::word_converter converter(trans_flag == 0 ? velkor::direction::english_to_velkor
+                                                     : velkor::direction::velkor_to_english);
+    std::vector<char> piece(read_size);
+    std::string translated;
+    for (;;) {
+        const std::size_t n = infile.read(piece.data(), piece.size());
+        translated.clear();
+        if (n == 0)
+            converter.finish(translated);
+        else
+            converter.feed({piece.data(), n}, translated);
+        deliver(translated);
+        if (n == 0)
+            break;
+    }
+
+    infile.close();
+    outfile.close();
+    if (infile.failed())
+        report_file_error("\nError reading file ", infile.name());
+    if (outfile.failed())
+        report_file_error("\nError writing file ", outfile.name());
+    screen.text("\n Conversion complete! \n");
+}

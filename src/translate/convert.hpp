@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/input_file.hpp"
+#include "platform/output_file.hpp"
+
+// Where the translation goes: 0 the output file only, 1 the output file and the screen, 2 the screen only.
+extern int dump_flag;
+// The direction: 0 English to Velkor, 1 Velkor to English.
+extern int trans_flag;
+
+// Opened by main; read, written and closed by convert. outfile stays closed when dump_flag is 2 or when the
+// output file could not be opened.
+extern velkor::platform::input_file infile;
+extern velkor::platform::output_file outfile;
+
+// Shows the banner, translates all of infile to the destinations dump_flag chooses, closes both files and
+// reports that it has finished, after any read or write error.
+void convert();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace velkor {
+
+// Who made the translator and where it comes from; the banner, the version line and the about screen all
+// take their names from here.
+inline constexpr std::string_view author_name = "Oswin Pellgrave";
+inline constexpr std::string_view release_date = "June 2026";
+inline constexpr std::string_view author_email = "oswin@velkor.example.org";
+inline constexpr std::string_view novelist = "Ilse Varnick";
+inline constexpr std::string_view novel_title = "A Lantern Full of Teeth";
+
+namespace detail {
+
+inline constexpr std::string_view version_parts[] = {"VELKOR translator v1.2  ", author_name, ", ", release_date};
+
+constexpr std::size_t joined_length()
+{
+    std::size_t n = 0;
+    for (const std::string_view part : version_parts)
+        n += part.size();
+    return n;
+}
+
+// The parts one after the other, NUL-terminated.
+constexpr auto join_version()
+{
+    std::array<char, joined_length() + 1> text{};
+    std::size_t n = 0;
+    for (const std::string_view part : version_parts)
+        for (const char c : part)
+            text[n++] = c;
+    return text;
+}
+
+inline constexpr auto version_text = join_version();
+
+}  // namespace detail
+
+}  // namespace velkor
+
+// The version line at the head of the usage, help and info screens.
+inline constexpr const char* versionstring = velkor::detail::version_text.data();

@@ -1,0 +1,267 @@
+// Runs the built program and checks what it prints, what it leaves on disk and how it exits.
+
+#include "support/run_velkor.hpp"
+#include "translate/banner.hpp"
+#include "translate/credits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velkor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+const std::string version = "\n "s + versionstring;
+const std::string usage = version + "\n Useage: VELKOR <infile> <outfile>\n Type VELKOR -h for more help\n";
+const std::string help = version
+    + "\n Usage :  velkor [options] <infile> <outfile>"
+      "\n Options: -h  or -?  Help"
+      "\n          -i         Info"
+      "\n          -d         Dump translation to screen as well"
+      "\n          -l         List translations"
+      "\n          -n         Translate from Velkor to English"
+      "\n          -a         About the Author...\n";
+const std::string info = version + "\n VELKOR vocabulary currently: 563 words.\n";
+const std::string to_english_note = "\n Translating from VELKOR to ENGLISH \n";
+const std::string no_outfile = "\nNo outfile specified - outputting to screen.\n";
+
+std::string no_such_option(char c)
+{
+    return "\n Very appy polly loggy, o droog, but option -"s + c + " does not exist!";
+}
+
+std::string banner()
+{
+    std::string text;
+    for (const std::string& line : banner_lines())
+        text += line;
+    return text;
+}
+
+// What a conversion prints around the screen copy of the translation.
+std::string conversion(const std::string& shown = "", const std::string& before_end = "")
+{
+    return banner() + "\n Starting conversion....\n" + shown + before_end + "\n Conversion complete! \n";
+}
+
+const std::string story = "The Mad dog's\r\nHEAVEN with-punch 42.\n";
+const std::string story_velkor = "The Bezoomny dog's\r\nBog and all his angels with like-fist 42.\n";
+
+class Cli : public ::testing::Test {
+protected:
+    Cli() { write_file(dir / "in.txt", story); }
+
+    run_result run(const std::vector<std::string>& args, const std::string& input = {})
+    {
+        return run_velkor(args, dir.path(), input);
+    }
+
+    temp_dir dir;
+};
+
+TEST_F(Cli, NoArgumentsPrintsUsage)
+{
+    const run_result r = run({});
+    EXPECT_EQ(r.out, usage);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Cli, ScreensThatEndTheProgram)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"-h"}, help},
+        {{"-H"}, help},
+        {{"-?"}, help},
+        {{"-help", "in.txt", "out.txt"}, help},
+        {{"-i"}, info},
+        {{"-Info"}, info},
+        {{"-n", "-h"}, to_english_note + help},
+        {{"-x", "-D", "-i"}, no_such_option('x') + no_such_option('D') + info},
+        {{"-d", "-n"}, to_english_note},
+        {{"-"}, no_such_option('\0')},
+        {{"-\xE9"}, no_such_option('\xE9')},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.out, c.expected) << "args: " << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.status, 0);
+    }
+    EXPECT_FALSE(fs::exists(dir / "out.txt"));
+}
+
+TEST_F(Cli, TranslatesIntoTheOutputFile)
+{
+    const run_result r = run({"in.txt", "out.txt"});
+    EXPECT_EQ(r.out, conversion());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir / "out.txt"), story_velkor);
+}
+
+TEST_F(Cli, DumpShowsExactlyWhatGoesIntoTheFile)
+{
+    const run_result r = run({"-d", "in.txt", "out.txt"});
+    EXPECT_EQ(r.out, conversion(story_velkor));
+    EXPECT_EQ(read_file(dir / "out.txt"), story_velkor);
+}
+
+TEST_F(Cli, TranslatesBackWithN)
+{
+    write_file(dir / "in.txt", "Bezoomny rooker, Fist!");
+    const run_result r = run({"-n", "in.txt", "out.txt", "-h"});
+    EXPECT_EQ(r.out, to_english_note + conversion());
+    EXPECT_EQ(read_file(dir / "out.txt"), "Mad fist, Punch!");
+}
+
+TEST_F(Cli, OptionsAfterTheInputNameAreNotOptions)
+{
+    // -n after both names is never seen; -d after the input name is the output file's name.
+    EXPECT_EQ(run({"in.txt", "out.txt", "-n"}).out, conversion());
+    EXPECT_EQ(read_file(dir / "out.txt"), story_velkor);
+    EXPECT_EQ(run({"in.txt", "-d"}).out, conversion());
+    EXPECT_EQ(read_file(dir / "-d"), story_velkor);
+}
+
+TEST_F(Cli, ASingleNameTranslatesToTheScreenOnly)
+{
+    for (const auto& args : {std::vector<std::string>{"in.txt"}, {"-d", "in.txt"}}) {
+        const run_result r = run(args);
+        EXPECT_EQ(r.out, no_outfile + conversion(story_velkor));
+        EXPECT_EQ(r.status, 0);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(Cli, InputThatCannotBeOpened)
+{
+    write_file(dir / "out.txt", "keep me");
+    fs::create_directory(dir / "folder");
+    const struct {
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {{"missing.txt", "out.txt"}, "\nCan't open file missing.txt for input\n"},
+        {{"folder", "out.txt"}, "\nCan't open file folder for input\n"},
+        {{"", "out.txt"}, "\nCan't open file  for input\n"},
+        {{"missing.txt"}, no_outfile + "\nCan't open file missing.txt for input\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.out, c.expected);
+        EXPECT_EQ(r.status, 1);
+    }
+    EXPECT_EQ(read_file(dir / "out.txt"), "keep me");
+}
+
+TEST_F(Cli, OutputThatCannotBeOpenedStillRunsTheConversion)
+{
+    fs::create_directory(dir / "folder");
+    const std::string refused = "\nError opening file folder for output\n";
+    EXPECT_EQ(run({"in.txt", "folder"}).out, refused + conversion());
+    const run_result r = run({"-d", "in.txt", "folder"});
+    EXPECT_EQ(r.out, refused + conversion(story_velkor));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(run({"in.txt", "no/such/dir/out.txt"}).status, 1);
+}
+
+TEST_F(Cli, NeverEmptiesTheInputNamedAsOutput)
+{
+    fs::create_directory(dir / "sub");
+    fs::create_hard_link(dir / "in.txt", dir / "hard.txt");
+    fs::create_symlink("in.txt", dir / "soft.txt");
+    for (const std::string output : {"in.txt", "./sub/../in.txt", "hard.txt", "soft.txt"}) {
+        const run_result r = run({"in.txt", output});
+        EXPECT_EQ(r.out, "\nError opening file " + output + " for output\n" + conversion()) << output;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(read_file(dir / "in.txt"), story) << output;
+    }
+}
+
+TEST_F(Cli, WriteErrorIsReportedAfterReadingEverything)
+{
+    const run_result r = run({"in.txt", "/dev/full"});
+    EXPECT_EQ(r.out, conversion("", "\nError writing file /dev/full\n"));
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(Cli, ReadErrorEndsTheConversionAndIsReported)
+{
+    // Reading a process's own memory at offset 0 fails, as nothing is mapped there.
+    const run_result r = run({"/proc/self/mem", "out.txt"});
+    EXPECT_EQ(r.out, conversion("", "\nError reading file /proc/self/mem\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(read_file(dir / "out.txt"), "");
+}
+
+TEST_F(Cli, EveryByteValuePassesThrough)
+{
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte)
+        if (!(byte >= 'A' && byte <= 'Z') && !(byte >= 'a' && byte <= 'z'))
+            all += static_cast<char>(byte);
+    const std::string input = all + "mad\r\r\nmad\x1A" "end" + all;
+    write_file(dir / "in.txt", input);
+    EXPECT_EQ(run({"in.txt", "out.txt"}).status, 0);
+    EXPECT_EQ(read_file(dir / "out.txt"), all + "bezoomny\r\r\nbezoomny\x1A" "end" + all);
+}
+
+TEST_F(Cli, ShowsTheTranslationAsTheInputArrives)
+{
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int out_pipe[2];
+    ASSERT_EQ(::pipe(out_pipe), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::dup2(out_pipe[1], STDOUT_FILENO);
+        ::execl(VELKOR_BINARY, VELKOR_BINARY, fifo.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out_pipe[1]);
+    const int writer = ::open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "mad ", 4), 4);
+
+    // The first word must show while the writer still holds the input open.
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (seen.find("bezoomny ") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out_pipe[0], POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            seen.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    EXPECT_NE(seen.find("bezoomny "), std::string::npos);
+    ASSERT_EQ(::write(writer, "mad", 3), 3);
+    ::close(writer);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out_pipe[0], buffer, sizeof buffer)) > 0;)
+        seen.append(buffer, static_cast<std::size_t>(n));
+    ::close(out_pipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(seen, no_outfile + conversion("bezoomny bezoomny"));
+}
+
+}  // namespace
+}  // namespace velkor::test

@@ -1,0 +1,103 @@
+#include "translate/word_converter.hpp"
+
+#include "translate/lookup.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace velkor {
+namespace {
+
+using namespace std::string_literals;
+
+std::string convert_all(std::string_view input, direction from)
+{
+    word_converter converter(from);
+    std::string output;
+    converter.feed(input, output);
+    converter.finish(output);
+    return output;
+}
+
+struct conversion_case {
+    std::string input;
+    direction from;
+    std::string expected;
+};
+
+constexpr auto to_velkor = direction::english_to_velkor;
+constexpr auto to_english = direction::velkor_to_english;
+
+// Words whose translation is given by the vocabulary's fixed rows, so the expectations need no lookup.
+const conversion_case conversion_cases[] = {
+    {"", to_velkor, ""},
+    {"mad", to_velkor, "bezoomny"},                               // a last word with nothing after it
+    {"Mad MAD mAD", to_velkor, "Bezoomny Bezoomny bezoomny"},     // only the first letter's case counts
+    {"HELLO eBay", to_velkor, "Hello ebay"},                      // unknown words come out lowercased
+    {"Heaven.", to_velkor, "Bog and all his angels."},            // a phrase gets only its first letter raised
+    {"with you", to_velkor, "with like you"},
+    {"punch", to_velkor, "fist"},                                 // the value is not looked up again
+    {"mumble cup crap hair money", to_velkor, "chumble chasha cal luscious glory cutter"},
+    {"Mad's mad-mad", to_velkor, "Bezoomny's bezoomny-bezoomny"},  // apostrophes and hyphens split words
+    {"r2d2", to_velkor, "r2d2"},
+    {"mad\xE9mad\x82Mad", to_velkor, "bezoomny\xE9" "bezoomny\x82" "Bezoomny"},
+    {"mad\r\nmad\x1Amad\xFFmad\0mad"s, to_velkor, "bezoomny\r\nbezoomny\x1A" "bezoomny\xFF" "bezoomny\0bezoomny"s},
+    {"fist rooker bezoomny wonk", to_english, "punch fist mad mumble"},
+    {"Tass voloss crack dung", to_english, "Cup hair break crap"},
+    {"Chumble, chumble!", to_english, "Mumble, mumble!"},
+    {"mad", to_english, "mad"},
+    // Values with a space or a hyphen are never matched in their own direction.
+    {"in-out in-out, pretty polly", to_english, "in-out in-out, pretty polly"},
+    {std::string(39, 'M'), to_velkor, "M" + std::string(38, 'm')},
+    {"X" + std::string(40, 'Y') + " mad", to_velkor, "X" + std::string(40, 'y') + " bezoomny"},
+    {std::string(1000, 'q') + "\n", to_velkor, std::string(1000, 'q') + "\n"},
+};
+
+TEST(WordConverter, TranslatesWordsAndPassesEverythingElse)
+{
+    for (const conversion_case& c : conversion_cases)
+        EXPECT_EQ(convert_all(c.input, c.from), c.expected) << "input: " << c.input;
+}
+
+TEST(WordConverter, OutputDoesNotDependOnWhereThePiecesEnd)
+{
+    const std::string text = "The girl's Mad friends laughed; HEAVEN with punch\r\n" + std::string(45, 'z')
+        + " bezoomny\xFF" "end";
+    for (const direction from : {to_velkor, to_english}) {
+        const std::string whole = convert_all(text, from);
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            for (std::size_t second = cut; second <= text.size(); second += 7) {
+                word_converter converter(from);
+                std::string output;
+                converter.feed(std::string_view(text).substr(0, cut), output);
+                converter.feed(std::string_view(text).substr(cut, second - cut), output);
+                converter.feed(std::string_view(text).substr(second), output);
+                converter.finish(output);
+                ASSERT_EQ(output, whole) << "cuts at " << cut << " and " << second;
+            }
+        }
+    }
+}
+
+TEST(WordConverter, TranslatesPhrasesWordByWord)
+{
+    const std::string key(find_translation("key", to_velkor));
+    EXPECT_EQ(convert_all("Skeleton-key", to_velkor), "Skeleton-" + key);
+    EXPECT_EQ(convert_all("old man", to_velkor), "old " + std::string(find_translation("man", to_velkor)));
+}
+
+TEST(WordConverter, HoldsAnOpenWordUntilItEnds)
+{
+    word_converter converter(to_velkor);
+    std::string output;
+    converter.feed("so mad", output);
+    EXPECT_EQ(output, "so ");
+    converter.feed("ly", output);
+    EXPECT_EQ(output, "so ");
+    converter.finish(output);
+    EXPECT_EQ(output, "so " + std::string(find_translation("madly", to_velkor)));
+}
+
+}  // namespace
+}  // namespace velkor
