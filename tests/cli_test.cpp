@@ -1,7 +1,7 @@
 // Runs the built program and checks what it prints, what it leaves on disk and how it exits.
 
+#include "support/expected_output.hpp"
 #include "support/run_velkor.hpp"
-#include "translate/banner.hpp"
 #include "translate/credits.hpp"
 
 #include <gtest/gtest.h>
@@ -36,26 +36,6 @@ const std::string help = version
       "\n          -a         About the Author...\n";
 const std::string info = version + "\n VELKOR vocabulary currently: 563 words.\n";
 const std::string to_english_note = "\n Translating from VELKOR to ENGLISH \n";
-const std::string no_outfile = "\nNo outfile specified - outputting to screen.\n";
-
-std::string no_such_option(char c)
-{
-    return "\n Very appy polly loggy, o droog, but option -"s + c + " does not exist!";
-}
-
-std::string banner()
-{
-    std::string text;
-    for (const std::string& line : banner_lines())
-        text += line;
-    return text;
-}
-
-// What a conversion prints around the screen copy of the translation.
-std::string conversion(const std::string& shown = "", const std::string& before_end = "")
-{
-    return banner() + "\n Starting conversion....\n" + shown + before_end + "\n Conversion complete! \n";
-}
 
 const std::string story = "The Mad dog's\r\nHEAVEN with-punch 42.\n";
 const std::string story_velkor = "The Bezoomny dog's\r\nBog and all his angels with like-fist 42.\n";

@@ -2,17 +2,35 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkor::test {
 
 struct run_result {
     std::string out;      // everything written to standard output
+    std::string err;      // everything written to standard error, when it was captured
     int status = -1;      // the exit status, or 128 + the signal that ended the program
+    long peak_rss_kib = 0;  // the most memory the process held at once, in KiB
 };
 
-// Runs the built velkor in `dir` with `args`, standard input read from `input` (empty: at end of file at once)
-// and standard output captured. Standard error is left alone.
+// What the program's standard streams are when it starts.
+struct run_options {
+    std::string_view input = {};   // standard input's bytes (empty: at end of file at once)
+    bool stdin_closed = false;
+    enum class output { captured, closed, full } stdout_to = output::captured;
+    // Like `velkor ... | head -c N`: after this many bytes of standard output the pipe is closed.
+    std::size_t stdout_limit = std::string::npos;
+    enum class errors { left_alone, captured, closed } stderr_to = errors::left_alone;
+    bool sigpipe_ignored = false;  // as some parents leave it; otherwise SIGPIPE ends the program
+};
+
+// Runs the built velkor in `dir` with `args` and its standard streams set up as `options` says.
+run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                      const run_options& options);
+
+// Runs the built velkor in `dir` with `args`, standard input read from `input` and standard output captured.
+// Standard error is left alone.
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
                       const std::string& input = {});
 

@@ -1,0 +1,365 @@
+// The program against bad input, unusual names and a failing system around it: for each case the exact
+// text on standard output, the exit status and what is on disk afterwards.
+
+#include "platform/fd_io.hpp"
+#include "support/expected_output.hpp"
+#include "support/run_velkor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velkor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using output = run_options::output;
+using errors = run_options::errors;
+
+const std::string text = "Mad with-punch, HEAVEN!\n";
+const std::string translation = "Bezoomny with like-fist, Bog and all his angels!\n";
+
+std::string cannot_read(const std::string& name)
+{
+    return "\nCan't open file " + name + " for input\n";
+}
+
+std::string cannot_write(const std::string& name)
+{
+    return "\nError opening file " + name + " for output\n";
+}
+
+// What velkor reports on standard error when standard output failed with `error`.
+std::string stdout_failure(int error)
+{
+    return "velkor: error writing standard output: "s + std::strerror(error) + "\n";
+}
+
+class BadInput : public ::testing::Test {
+protected:
+    BadInput() { write_file(dir / "in.txt", text); }
+
+    run_result run(const std::vector<std::string>& args, const run_options& options = {})
+    {
+        return run_velkor(args, dir.path(), options);
+    }
+
+    // Every name under the folder, sub-folders included.
+    std::set<std::string> names() const
+    {
+        std::set<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+            found.insert(fs::relative(entry.path(), dir.path()).string());
+        return found;
+    }
+
+    temp_dir dir;
+};
+
+TEST_F(BadInput, EmptyInputGivesAnEmptyTranslation)
+{
+    write_file(dir / "empty.txt", "");
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        bool creates_file;
+    } cases[] = {
+        {{"empty.txt", "out.txt"}, conversion(), true},
+        {{"-d", "empty.txt", "out.txt"}, conversion(), true},
+        {{"empty.txt"}, no_outfile + conversion(), false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / "out.txt");
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(fs::exists(dir / "out.txt"), c.creates_file);
+        if (c.creates_file) {
+            EXPECT_EQ(read_file(dir / "out.txt"), "");
+        }
+    }
+}
+
+// Names the system refuses: too long a name (one part over NAME_MAX, or the whole over PATH_MAX), bytes
+// above 0x7F, a folder that does not exist, the empty name.
+const std::string long_part(NAME_MAX + 1, 'n');
+std::string long_path()
+{
+    std::string path;
+    while (path.size() <= PATH_MAX)
+        path += "d/";
+    return path + "f";
+}
+
+TEST_F(BadInput, InputNamesThatCannotBeOpened)
+{
+    for (const std::string& name : {long_part, long_path(), "\xC9t\xE9\xFF.txt"s}) {
+        const run_result r = run({name, "out.txt"});
+        EXPECT_EQ(r.out, cannot_read(name)) << name.size() << "-byte name";
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(names(), std::set<std::string>{"in.txt"}) << "nothing created";
+    }
+}
+
+TEST_F(BadInput, OutputNamesThatCannotBeOpenedStillRunTheConversion)
+{
+    for (const std::string& name : {""s, "no/such/folder/out.txt"s, long_part, long_path(), "n\xE9\xFF/out.txt"s}) {
+        const run_result r = run({"-d", "in.txt", name});
+        EXPECT_EQ(r.out, cannot_write(name) + conversion(translation)) << name.size() << "-byte name " << name;
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(names(), std::set<std::string>{"in.txt"}) << "nothing created";
+        EXPECT_EQ(read_file(dir / "in.txt"), text);
+    }
+}
+
+TEST_F(BadInput, NamesThatAreFilesLikeAnyOther)
+{
+    write_file(dir / "-", "punch\n");
+    write_file(dir / "\xC9t\xE9", "Heaven");
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        std::string written;   // the file that gets the translation
+        std::string expected;  // and what it holds
+    } cases[] = {
+        // As the first argument "-" is an option that does not exist; the file of that name is not read.
+        {{"-", "in.txt", "out.txt"}, no_such_option('\0') + conversion(), "out.txt", translation},
+        {{"./-", "out.txt"}, conversion(), "out.txt", "fist\n"},
+        {{"\xC9t\xE9", "\xFF\xFE.out"}, conversion(), "\xFF\xFE.out", "Bog and all his angels"},
+        // The output's name is a name whatever it looks like: "-" is not standard output.
+        {{"in.txt", "-"}, conversion(), "-", translation},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(read_file(dir / c.written), c.expected) << ::testing::PrintToString(c.args);
+        fs::remove(dir / c.written);
+    }
+    EXPECT_EQ(read_file(dir / "in.txt"), text);
+    EXPECT_EQ(read_file(dir / "\xC9t\xE9"), "Heaven");
+}
+
+TEST_F(BadInput, FilesThePermissionsShutOut)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, which every permission lets through";
+    write_file(dir / "locked.txt", text);
+    ::chmod((dir / "locked.txt").c_str(), 0);
+    write_file(dir / "read-only.txt", "keep me");
+    ::chmod((dir / "read-only.txt").c_str(), 0444);
+    fs::create_directory(dir / "shut");
+    ::chmod((dir / "shut").c_str(), 0555);
+    const std::set<std::string> before = names();
+
+    run_result r = run({"locked.txt", "out.txt"});
+    EXPECT_EQ(r.out, cannot_read("locked.txt"));
+    EXPECT_EQ(r.status, 1);
+    for (const std::string name : {"read-only.txt", "shut/out.txt"}) {
+        r = run({"in.txt", name});
+        EXPECT_EQ(r.out, cannot_write(name) + conversion());
+        EXPECT_EQ(r.status, 1);
+    }
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(read_file(dir / "read-only.txt"), "keep me");
+    ::chmod((dir / "shut").c_str(), 0755);
+}
+
+// Standard streams that are closed when velkor starts, or that fail. A file velkor opens must never take the
+// place of a closed standard stream (its messages would land in the file), and a failing standard output is
+// reported once, at the end, with status 1, while the output file is still written in full.
+TEST_F(BadInput, StandardStreamsClosedOrFailing)
+{
+    const struct {
+        const char* what;
+        run_options options;
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+        std::string err;    // on standard error, when it is captured
+        bool file_written;  // out.txt holds the translation; otherwise it does not exist
+    } cases[] = {
+        {"standard output closed", {.stdout_to = output::closed, .stderr_to = errors::captured},
+         {"in.txt", "out.txt"}, "", 1, stdout_failure(EBADF), true},
+        {"standard input and output closed",
+         {.stdin_closed = true, .stdout_to = output::closed, .stderr_to = errors::captured},
+         {"in.txt", "out.txt"}, "", 1, stdout_failure(EBADF), true},
+        {"all three closed", {.stdin_closed = true, .stdout_to = output::closed, .stderr_to = errors::closed},
+         {"in.txt", "out.txt"}, "", 1, "", true},
+        {"standard input and error closed", {.stdin_closed = true, .stderr_to = errors::closed},
+         {"-d", "in.txt", "out.txt"}, conversion(translation), 0, "", true},
+        {"screen only, standard output closed", {.stdout_to = output::closed, .stderr_to = errors::captured},
+         {"in.txt"}, "", 1, stdout_failure(EBADF), false},
+        {"standard output full", {.stdout_to = output::full, .stderr_to = errors::captured},
+         {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(ENOSPC), true},
+        {"screen only, standard output full", {.stdout_to = output::full, .stderr_to = errors::captured},
+         {"in.txt"}, "", 1, stdout_failure(ENOSPC), false},
+    };
+    for (const auto& c : cases) {
+        fs::remove(dir / "out.txt");
+        const run_result r = run(c.args, c.options);
+        EXPECT_EQ(r.out, c.out) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+        if (c.file_written) {
+            EXPECT_EQ(read_file(dir / "out.txt"), translation) << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(dir / "out.txt")) << c.what;
+        }
+        EXPECT_EQ(read_file(dir / "in.txt"), text) << c.what;
+    }
+}
+
+// `velkor -d in out | head -c 10`: the reader goes away long before the translation is shown.
+TEST_F(BadInput, ScreenIntoAPipeThatCloses)
+{
+    std::string big;
+    std::string big_translation;
+    while (big.size() < (1 << 20)) {
+        big += text;
+        big_translation += translation;
+    }
+    write_file(dir / "in.txt", big);
+    const std::string shown = conversion(big_translation).substr(0, 10);
+
+    // As Unix filters do, velkor ends on SIGPIPE; the file holds the translation up to where it stopped.
+    run_result r = run({"-d", "in.txt", "out.txt"}, {.stdout_limit = 10, .stderr_to = errors::captured});
+    EXPECT_EQ(r.status, 128 + SIGPIPE);
+    EXPECT_EQ(r.out, shown);
+    EXPECT_EQ(r.err, "");
+    const std::string written = read_file(dir / "out.txt");
+    EXPECT_EQ(big_translation.substr(0, written.size()), written) << "not a clean prefix of the translation";
+
+    // With SIGPIPE ignored the write fails instead: the conversion goes on to the end and reports it.
+    r = run({"-d", "in.txt", "out.txt"},
+            {.stdout_limit = 10, .stderr_to = errors::captured, .sigpipe_ignored = true});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, shown);
+    EXPECT_EQ(r.err, stdout_failure(EPIPE));
+    EXPECT_TRUE(read_file(dir / "out.txt") == big_translation) << "the output file is incomplete";
+}
+
+// A single word of 100 million letters, fed through a FIFO: it is never translated and comes out whole,
+// lower case but for its first letter, while velkor's memory stays flat.
+constexpr std::size_t giant_letters = 100'000'000;
+const std::string giant_tail = " mad\n";
+const std::string giant_tail_translated = " bezoomny\n";
+
+char giant_input_at(std::size_t at)
+{
+    if (at >= giant_letters)
+        return giant_tail[at - giant_letters];
+    const char c = static_cast<char>('a' + at % 26);
+    return at % 5 == 0 ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char giant_output_at(std::size_t at)
+{
+    if (at == 0)
+        return giant_input_at(0);
+    if (at >= giant_letters)
+        return giant_tail_translated[at - giant_letters];
+    return static_cast<char>('a' + at % 26);
+}
+
+// Writes `size` bytes, byte `at` being byte_at(at), into a FIFO from a thread of its own.
+class fifo_writer {
+public:
+    fifo_writer(fs::path fifo, std::size_t size, char (*byte_at)(std::size_t))
+        : fifo_(std::move(fifo)), size_(size), byte_at_(byte_at), thread_([this] { write_everything(); })
+    {
+    }
+    fifo_writer(const fifo_writer&) = delete;
+    fifo_writer& operator=(const fifo_writer&) = delete;
+
+    ~fifo_writer()
+    {
+        // Opening the other end lets the thread end even if velkor never opened the FIFO.
+        const int reader = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (reader >= 0)
+            ::close(reader);
+        thread_.join();
+    }
+
+private:
+    void write_everything()
+    {
+        // A reader that goes away early fails the write instead of ending the test process.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        std::string chunk;
+        for (std::size_t at = 0; at < size_;) {
+            chunk.clear();
+            for (; at < size_ && chunk.size() < (1 << 16); ++at)
+                chunk += byte_at_(at);
+            if (!platform::write_all(fd, chunk))
+                break;
+        }
+        ::close(fd);
+    }
+
+    fs::path fifo_;
+    std::size_t size_;
+    char (*byte_at_)(std::size_t);
+    std::thread thread_;
+};
+
+// The offset of the first byte of `file` that is not byte_at(offset), or the file's size when all are.
+std::size_t first_difference(const fs::path& file, char (*byte_at)(std::size_t))
+{
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> block(1 << 20);
+    std::size_t at = 0;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        for (std::size_t k = 0; k < n; ++k, ++at)
+            if (block[k] != byte_at(at))
+                return at;
+    }
+    return at;
+}
+
+TEST_F(BadInput, AGiantWordFromAFifoComesOutWholeInFlatMemory)
+{
+    const run_result small = run({"in.txt", "small.txt"});
+    ASSERT_EQ(small.status, 0);
+
+    const fs::path fifo = dir / "giant.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::size_t size = giant_letters + giant_tail.size();
+    run_result giant;
+    {
+        const fifo_writer writer(fifo, size, giant_input_at);
+        giant = run({"giant.fifo", "out.txt"});
+    }
+    EXPECT_EQ(giant.out, conversion());
+    EXPECT_EQ(giant.status, 0);
+    const std::size_t translated = giant_letters + giant_tail_translated.size();
+    EXPECT_EQ(fs::file_size(dir / "out.txt"), translated);
+    EXPECT_EQ(first_difference(dir / "out.txt", giant_output_at), translated);
+    EXPECT_LT(giant.peak_rss_kib, small.peak_rss_kib + 16 * 1024)
+        << "a 100-million-letter word took " << giant.peak_rss_kib << " KiB, a short text "
+        << small.peak_rss_kib << " KiB";
+}
+
+}  // namespace
+}  // namespace velkor::test

@@ -1,0 +1,20 @@
+#include "support/expected_output.hpp"
+
+#include "translate/banner.hpp"
+
+namespace velkor::test {
+
+std::string no_such_option(char c)
+{
+    return "\n Very appy polly loggy, o droog, but option -" + std::string(1, c) + " does not exist!";
+}
+
+std::string conversion(const std::string& shown, const std::string& before_end)
+{
+    std::string text;
+    for (const std::string& line : banner_lines())
+        text += line;
+    return text + "\n Starting conversion....\n" + shown + before_end + "\n Conversion complete! \n";
+}
+
+}  // namespace velkor::test
