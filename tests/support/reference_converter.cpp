@@ -1,0 +1,107 @@
+#include "support/reference_converter.hpp"
+
+#include "vocabulary/keywords.hpp"
+
+#include <cstring>
+
+namespace velkor::test {
+
+namespace {
+
+bool is_letter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_upper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+char lower(char c)
+{
+    return is_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char upper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+class reference {
+public:
+    reference(direction from, std::string& out) : to_english_(from == direction::velkor_to_english), out_(out) {}
+
+    void take(char c)
+    {
+        if (!is_letter(c)) {
+            flush();
+            out_ += c;
+        } else if (i_ < sizeof w_ - 1) {
+            w_[i_++] = c;
+            w_[i_] = '\0';
+        } else {
+            // A word that does not fit is never translated: what is held comes out as an unknown word would,
+            // and every later letter follows in lower case.
+            if (!overlong_)
+                write_unknown();
+            overlong_ = true;
+            out_ += lower(c);
+        }
+    }
+
+    void flush()
+    {
+        if (i_ > 0 && !overlong_)
+            translate();
+        w_[0] = '\0';
+        i_ = 0;
+        overlong_ = false;
+    }
+
+private:
+    void write_unknown()
+    {
+        out_ += w_[0];
+        for (std::size_t k = 1; k < i_; ++k)
+            out_ += lower(w_[k]);
+    }
+
+    void translate()
+    {
+        const bool capflag = is_upper(w_[0]);
+        for (std::size_t k = 0; k < i_; ++k)
+            w_[k] = lower(w_[k]);
+        char t[40] = {};
+        std::strcpy(t, w_);
+        for (const keyword_entry& row : keywords) {
+            if (std::strcmp(w_, to_english_ ? row.velkor : row.english) == 0) {
+                std::strcpy(t, to_english_ ? row.english : row.velkor);
+                break;
+            }
+        }
+        if (capflag)
+            t[0] = upper(t[0]);
+        out_ += t;
+    }
+
+    bool to_english_;
+    std::string& out_;
+    char w_[40] = {};
+    std::size_t i_ = 0;
+    bool overlong_ = false;
+};
+
+}  // namespace
+
+std::string reference_convert(std::string_view input, direction from)
+{
+    std::string out;
+    reference converter(from, out);
+    for (const char c : input)
+        converter.take(c);
+    converter.flush();
+    return out;
+}
+
+}  // namespace velkor::test
