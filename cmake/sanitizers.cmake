@@ -1,0 +1,14 @@
+# Builds for finding faults that ordinary tests miss. Both are off by default, so a plain build needs neither
+# clang nor the sanitizers' runtimes.
+
+# Everything (program, library and tests) under AddressSanitizer and UndefinedBehaviorSanitizer; the first
+# report ends the process, so that no test can pass over one.
+option(VELKOR_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(VELKOR_SANITIZE)
+  set(velkor_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${velkor_sanitizer_flags})
+  add_link_options(${velkor_sanitizer_flags})
+endif()
+
+# The libFuzzer target in fuzz/, which needs clang.
+option(VELKOR_FUZZ "Build the libFuzzer target in fuzz/ (needs clang)" OFF)
