@@ -27,7 +27,7 @@ void claim_standard_descriptors()
 
 int finish_process(int status)
 {
-    screen.flush();
+    screen.close();
     if (!screen.failed())
         return status;
     const std::string message

@@ -6,8 +6,8 @@ namespace velkor::platform {
 // no file the program opens can take one of their places and receive its messages.
 void claim_standard_descriptors();
 
-// Flushes standard output and returns the exit status to end with: `status`, or 1 when standard output
-// failed, which is then reported on standard error.
+// Flushes and closes standard output and returns the exit status to end with: `status`, or 1 when standard
+// output failed, which is then reported on standard error.
 int finish_process(int status);
 
 // Ends the process through finish_process.

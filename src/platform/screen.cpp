@@ -65,4 +65,11 @@ void screen_writer::flush()
     buffer_.clear();
 }
 
+void screen_writer::close()
+{
+    flush();
+    if (::close(STDOUT_FILENO) != 0 && !failed())
+        error_ = errno;
+}
+
 }  // namespace velkor::platform

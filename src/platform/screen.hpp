@@ -18,6 +18,9 @@ public:
     // Hands everything buffered to standard output.
     void flush();
 
+    // Flushes, then closes standard output: some files report a failed write only when they are closed.
+    void close();
+
     // Standard output was closed before the program started: everything written to it is lost.
     void mark_lost();
 
