@@ -46,9 +46,13 @@ void screen_writer::text(std::string_view own_text)
 
 void screen_writer::data(std::string_view bytes)
 {
-    buffer_.append(bytes);
-    if (buffer_.size() >= flush_threshold)
-        flush();
+    if (buffer_.size() + bytes.size() < flush_threshold) {
+        buffer_.append(bytes);
+        return;
+    }
+    // A large piece, such as a page of translation, goes out as it is rather than through the buffer.
+    flush();
+    write_out(bytes);
 }
 
 void screen_writer::mark_lost()
@@ -60,9 +64,14 @@ void screen_writer::flush()
 {
     if (buffer_.empty())
         return;
-    if (!failed() && !write_all(STDOUT_FILENO, buffer_))
-        error_ = errno;
+    write_out(buffer_);
     buffer_.clear();
+}
+
+void screen_writer::write_out(std::string_view bytes)
+{
+    if (!failed() && !write_all(STDOUT_FILENO, bytes))
+        error_ = errno;
 }
 
 }  // namespace velkor::platform
