@@ -55,6 +55,12 @@ public:
         }
         if (2 * entries_ > slot_count)
             throw "the index is too small for the vocabulary";
+        for (const slot s : slots_) {
+            if (s.row_plus_one != 0) {
+                const std::size_t value = column(s.row_plus_one - 1, other(from_)).size();
+                growth_ = std::max(growth_, (value + s.length - 1) / s.length);
+            }
+        }
     }
 
     // The translation of a word given as its blocks, or empty.
@@ -92,17 +98,7 @@ public:
     constexpr std::size_t longest_key() const { return longest_key_; }
 
     // The most bytes a translation writes per letter of the word it replaces, rounded up.
-    constexpr std::size_t growth() const
-    {
-        std::size_t most = 1;
-        for (const slot s : slots_) {
-            if (s.row_plus_one != 0) {
-                const std::size_t value = column(s.row_plus_one - 1, other(from_)).size();
-                most = std::max(most, (value + s.length - 1) / s.length);
-            }
-        }
-        return most;
-    }
+    constexpr std::size_t growth() const { return growth_; }
 
     // Letters differ from their lower case in bit 0x20 alone.
     static constexpr block lower_case_bits = 0x2020202020202020u;
@@ -167,6 +163,7 @@ private:
     std::array<key_blocks, keyword_count> key_blocks_{};
     std::size_t entries_ = 0;
     std::size_t longest_key_ = 0;
+    std::size_t growth_ = 1;
 };
 
 inline constexpr keyword_index english_index{direction::english_to_velkor};
