@@ -11,7 +11,7 @@ namespace velkor::platform {
 
 namespace {
 
-constexpr int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int restoring_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 // The terminal's settings from before the wait, for the signal handler to put back.
 struct termios saved_settings;
