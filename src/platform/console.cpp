@@ -20,8 +20,9 @@ struct termios saved_settings;
 extern "C" void restore_and_reraise(int sig)
 {
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
+    // Neither call can fail for a signal that has just been delivered, and a handler has no one to tell.
+    static_cast<void>(::signal(sig, SIG_DFL));
+    static_cast<void>(::raise(sig));
 }
 
 // Key reading mode for the length of one wait: no echo, no line buffering, every key delivered at once.

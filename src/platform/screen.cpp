@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale() is POSIX, and <clocale> need not declare it
 #include <unistd.h>
 
 namespace velkor::platform {
