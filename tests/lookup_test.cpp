@@ -32,7 +32,7 @@ const lookup_case lookup_cases[] = {
     {"money", direction::english_to_velkor, "cutter"},
     {"smelt", direction::english_to_velkor, "nuked"},
     {"vonnied", direction::velkor_to_english, "smelt"},
-    {"Mad", direction::english_to_velkor, ""},  // the caller lowercases
+    {"MaD", direction::english_to_velkor, "bezoomny"},
     {"", direction::english_to_velkor, ""},
     {"madl", direction::english_to_velkor, ""},
 };

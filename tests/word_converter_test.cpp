@@ -60,14 +60,38 @@ TEST(WordConverter, TranslatesWordsAndPassesEverythingElse)
         EXPECT_EQ(convert_all(c.input, c.from), c.expected) << "input: " << c.input;
 }
 
+TEST(WordConverter, TranslatesTheSameWithinALongText)
+{
+    // The cases joined by line feeds, repeated at every alignment, make a text long enough for the 64-byte
+    // path; it must give the same as each case alone.
+    for (const direction from : {to_velkor, to_english}) {
+        std::string input;
+        std::string expected;
+        for (std::size_t shift = 0; shift < 64; ++shift) {
+            input += std::string(shift, '.');
+            expected += std::string(shift, '.');
+            for (const conversion_case& c : conversion_cases) {
+                if (c.from == from) {
+                    input += c.input + "\n";
+                    expected += c.expected + "\n";
+                }
+            }
+        }
+        EXPECT_EQ(convert_all(input, from), expected);
+    }
+}
+
 TEST(WordConverter, OutputDoesNotDependOnWhereThePiecesEnd)
 {
-    const std::string text = "The girl's Mad friends laughed; HEAVEN with punch\r\n" + std::string(45, 'z')
-        + " bezoomny\xFF" "end";
+    // Long enough to be read in 64-byte spans, with words across span borders, translations longer and
+    // shorter than their words, a word longer than a span and one just longer than any key.
+    const std::string text = "The girl's Mad friends laughed; HEAVEN with punch\r\n" + std::string(70, 'z')
+        + " bezoomny\xFF" "end fist rooker\tTass-voloss " + std::string(25, 'Q') + " with,with;with.mad "
+        + "chumble Wonk cutter\x1A" "crack dung heaven money";
     for (const direction from : {to_velkor, to_english}) {
         const std::string whole = convert_all(text, from);
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
-            for (std::size_t second = cut; second <= text.size(); second += 7) {
+            for (std::size_t second = cut; second <= text.size(); second += 5) {
                 word_converter converter(from);
                 std::string output;
                 converter.feed(std::string_view(text).substr(0, cut), output);

@@ -11,7 +11,7 @@ namespace velkor::platform {
 
 namespace {
 
-constexpr int restoring_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int restoring_signals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 // The terminal's settings from before the wait, for the signal handler to put back.
 struct termios saved_settings;
@@ -20,8 +20,9 @@ struct termios saved_settings;
 extern "C" void restore_and_reraise(int sig)
 {
     ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
+    // Neither call can fail for a signal that has just been delivered, and a handler has no one to tell.
+    static_cast<void>(::signal(sig, SIG_DFL));
+    static_cast<void>(::raise(sig));
 }
 
 // Key reading mode for the length of one wait: no echo, no line buffering, every key delivered at once.

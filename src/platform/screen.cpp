@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <langinfo.h>
-#include <locale.h>
+#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale() is POSIX, and <clocale> need not declare it
 #include <unistd.h>
 
 namespace velkor::platform {
@@ -46,9 +46,13 @@ void screen_writer::text(std::string_view own_text)
 
 void screen_writer::data(std::string_view bytes)
 {
-    buffer_.append(bytes);
-    if (buffer_.size() >= flush_threshold)
-        flush();
+    if (buffer_.size() + bytes.size() < flush_threshold) {
+        buffer_.append(bytes);
+        return;
+    }
+    // A large piece, such as a page of translation, goes out as it is rather than through the buffer.
+    flush();
+    write_out(bytes);
 }
 
 void screen_writer::mark_lost()
@@ -60,8 +64,7 @@ void screen_writer::flush()
 {
     if (buffer_.empty())
         return;
-    if (!failed() && !write_all(STDOUT_FILENO, buffer_))
-        error_ = errno;
+    write_out(buffer_);
     buffer_.clear();
 }
 
@@ -69,6 +72,12 @@ void screen_writer::close()
 {
     flush();
     if (::close(STDOUT_FILENO) != 0 && !failed())
+        error_ = errno;
+}
+
+void screen_writer::write_out(std::string_view bytes)
+{
+    if (!failed() && !write_all(STDOUT_FILENO, bytes))
         error_ = errno;
 }
 

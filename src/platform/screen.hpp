@@ -31,6 +31,8 @@ public:
     int error() const { return error_; }
 
 private:
+    void write_out(std::string_view bytes);
+
     std::string buffer_;
     int error_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "translate/word_converter.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 int dump_flag = 0;
@@ -21,7 +22,7 @@ constexpr std::size_t read_size = 1 << 17;
 
 // Sends one piece of translation to its destinations. The screen is flushed at once, so that what has been
 // read is shown before the next read waits for more.
-void deliver(const std::string& translated)
+void deliver(std::string_view translated)
 {
     if (dump_flag != 2)
         outfile.write(translated);
@@ -49,15 +50,12 @@ void convert()
     velkor::word_converter converter(trans_flag == 0 ? velkor::direction::english_to_velkor
                                                      : velkor::direction::velkor_to_english);
     std::vector<char> piece(read_size);
-    std::string translated;
+    std::vector<char> translated(converter.output_bound(read_size));
     for (;;) {
         const std::size_t n = infile.read(piece.data(), piece.size());
-        translated.clear();
-        if (n == 0)
-            converter.finish(translated);
-        else
-            converter.feed({piece.data(), n}, translated);
-        deliver(translated);
+        char* const end = n == 0 ? converter.finish(translated.data())
+                                 : converter.feed({piece.data(), n}, translated.data());
+        deliver({translated.data(), static_cast<std::size_t>(end - translated.data())});
         if (n == 0)
             break;
     }

@@ -1,17 +1,16 @@
 #include "translate/lookup.hpp"
 
-#include "vocabulary/keywords.hpp"
+#include "translate/keyword_index.hpp"
 
 namespace velkor {
 
-std::string_view find_translation(std::string_view lower_word, direction from)
+std::string_view find_translation(std::string_view word, direction from)
 {
-    const bool from_english = from == direction::english_to_velkor;
-    for (const keyword_entry& row : keywords) {
-        if (lower_word == (from_english ? row.english : row.velkor))
-            return from_english ? row.velkor : row.english;
-    }
-    return {};
+    if (word.size() > keyword_index::max_key_letters)
+        return {};
+    char letters[keyword_index::max_key_letters] = {};
+    std::memcpy(letters, word.data(), word.size());
+    return index_for(from).find(letters, word.size());
 }
 
 }  // namespace velkor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "translate/direction.hpp"
+#include "translate/keyword_index.hpp"
 
 #include <cstddef>
 #include <string>
@@ -9,31 +10,43 @@
 namespace velkor {
 
 // Translates a stream of bytes that arrives in pieces. A word is a run of letters; it is looked up in lower
-// case, and its first letter's case carries over to what is written for it. Every other byte passes as it
-// is. A word cut by the end of a piece is held until the next, so the result never depends on where the
-// pieces end.
+// case, and its first letter's case carries over to what is written for it; a word the vocabulary lacks comes
+// out lowercased but for its first letter. Every other byte passes as it is. A word cut by the end of a piece
+// is held until the next, so the result never depends on where the pieces end.
 class word_converter {
 public:
-    // A word longer than this is never translated: it comes out whole, like any word the vocabulary lacks.
-    static constexpr std::size_t max_word_letters = 39;
+    explicit word_converter(direction from);
 
-    explicit word_converter(direction from) : from_(from) {}
+    // The room one feed() or finish() call may need in its output buffer for `input_size` bytes of input.
+    std::size_t output_bound(std::size_t input_size) const;
 
-    // Appends to `output` the translation of `input`, except for a word still open at its end.
+    // Writes to `out` the translation of `input`, except for a word still open at its end, and returns the
+    // end of what it wrote. `out` must have room for output_bound(input.size()) bytes.
+    char* feed(std::string_view input, char* out);
+
+    // The input has ended: writes the translation of the word still open, if any.
+    char* finish(char* out);
+
+    // The same, appending to a string.
     void feed(std::string_view input, std::string& output);
-
-    // The input has ended: appends the translation of the word still open, if any.
     void finish(std::string& output);
 
 private:
-    void add_letter(char c, std::string& output);
-    void flush_word(std::string& output);
+    using byte = unsigned char;
 
-    direction from_;
-    char word_[max_word_letters] = {};
-    std::size_t length_ = 0;
-    // The open word has outgrown word_, and its letters so far are written already.
-    bool overlong_ = false;
+    const byte* translate_spans(const byte* p, const byte* end, const byte*& word, char*& out) const;
+    const byte* continue_word(const byte* p, const byte* end, char*& out);
+    char* hold_word(const byte* word, std::size_t length, char* word_out, char* out);
+    char* flush_held(char* out);
+    char* end_word(char* word_out, std::size_t length) const;
+    static char* write_translation(char* word_out, std::string_view found);
+
+    const keyword_index& index_;
+    // A word cut by the end of the last piece and short enough to be translated, as it was read.
+    char held_[keyword_index::max_key_letters] = {};
+    std::size_t held_length_ = 0;
+    // The open word is too long for any translation, and its letters so far are written already.
+    bool streaming_ = false;
 };
 
 }  // namespace velkor

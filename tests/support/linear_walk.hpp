@@ -1,0 +1,22 @@
+#pragma once
+
+#include "translate/direction.hpp"
+#include "vocabulary/keywords.hpp"
+
+#include <string_view>
+
+namespace velkor::test {
+
+// The vocabulary searched as plainly as it can be: from row 0 up, the first row whose column equals the
+// lowercased word gives the other column. The converter's index must find exactly this.
+inline std::string_view linear_walk(std::string_view lower_word, direction from)
+{
+    for (const keyword_entry& row : keywords) {
+        const bool english = from == direction::english_to_velkor;
+        if (lower_word == (english ? row.english : row.velkor))
+            return english ? row.velkor : row.english;
+    }
+    return {};
+}
+
+}  // namespace velkor::test
