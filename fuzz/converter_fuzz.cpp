@@ -1,8 +1,9 @@
 // libFuzzer target: the word converter, fed in pieces, against the plain reference converter. Any difference
 // aborts, and so does any sanitizer report.
 //
-// An input is read as one control byte, whose bit 0 picks the direction (1: Velkor to English) and whose
-// bits 1-4 tell how many of the next bytes are piece lengths; those lengths; then the text.
+// An input is read as one control byte, whose bit 0 picks the direction (1: Velkor to English), bits 1-4 tell
+// how many of the next bytes are piece lengths and bit 5 picks the converter's string output over its raw
+// buffer; those lengths; then the text.
 
 #include "support/convert_in_pieces.hpp"
 #include "support/reference_converter.hpp"
@@ -23,11 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const direction from = (data[0] & 1) != 0 ? direction::velkor_to_english : direction::english_to_velkor;
     const std::size_t count = std::min<std::size_t>((data[0] >> 1) & 0x0F, size - 1);
+    const auto api
+        = (data[0] & 0x20) != 0 ? velkor::test::converter_api::string : velkor::test::converter_api::raw_buffer;
     const std::vector<std::size_t> lengths(data + 1, data + 1 + count);
     const std::string_view text(reinterpret_cast<const char*>(data) + 1 + count, size - 1 - count);
 
     const std::string expected = velkor::test::reference_convert(text, from);
-    const std::string actual = velkor::test::convert_in_pieces(text, from, lengths);
+    const std::string actual = velkor::test::convert_in_pieces(text, from, lengths, api);
     if (actual != expected) {
         const auto [at, ignored] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
         std::fprintf(stderr, "converter and reference differ at output byte %zu (converter %zu bytes, reference %zu)\n",

@@ -29,13 +29,16 @@ const std::vector<std::vector<std::size_t>> cuttings = {
 {
     for (const direction from : both_directions) {
         const std::string expected = reference_convert(text, from);
-        for (const std::vector<std::size_t>& lengths : cuttings) {
-            const std::string actual = convert_in_pieces(text, from, lengths);
-            if (actual != expected)
-                return ::testing::AssertionFailure()
-                    << (from == direction::english_to_velkor ? "to Velkor" : "to English") << ", pieces "
-                    << ::testing::PrintToString(lengths) << ":\n converter " << ::testing::PrintToString(actual)
-                    << "\n reference " << ::testing::PrintToString(expected);
+        for (const converter_api api : {converter_api::raw_buffer, converter_api::string}) {
+            for (const std::vector<std::size_t>& lengths : cuttings) {
+                const std::string actual = convert_in_pieces(text, from, lengths, api);
+                if (actual != expected)
+                    return ::testing::AssertionFailure()
+                        << (from == direction::english_to_velkor ? "to Velkor" : "to English")
+                        << (api == converter_api::string ? ", into a string" : ", into a buffer") << ", pieces "
+                        << ::testing::PrintToString(lengths) << ":\n converter " << ::testing::PrintToString(actual)
+                        << "\n reference " << ::testing::PrintToString(expected);
+            }
         }
     }
     return ::testing::AssertionSuccess();
