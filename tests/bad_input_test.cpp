@@ -193,6 +193,8 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
         std::string err;    // on standard error, when it is captured
         bool file_written;  // out.txt holds the translation; otherwise it does not exist
     } cases[] = {
+        // One case a row reads better than one field a line.
+        // clang-format off
         {"standard output closed", {.stdout_to = output::closed, .stderr_to = errors::captured},
          {"in.txt", "out.txt"}, "", 1, stdout_failure(EBADF), true},
         {"standard input and output closed",
@@ -208,6 +210,7 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
          {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(ENOSPC), true},
         {"screen only, standard output full", {.stdout_to = output::full, .stderr_to = errors::captured},
          {"in.txt"}, "", 1, stdout_failure(ENOSPC), false},
+        // clang-format on
     };
     for (const auto& c : cases) {
         fs::remove(dir / "out.txt");
@@ -245,8 +248,7 @@ TEST_F(BadInput, ScreenIntoAPipeThatCloses)
     EXPECT_EQ(big_translation.substr(0, written.size()), written) << "not a clean prefix of the translation";
 
     // With SIGPIPE ignored the write fails instead: the conversion goes on to the end and reports it.
-    r = run({"-d", "in.txt", "out.txt"},
-            {.stdout_limit = 10, .stderr_to = errors::captured, .sigpipe_ignored = true});
+    r = run({"-d", "in.txt", "out.txt"}, {.stdout_limit = 10, .stderr_to = errors::captured, .sigpipe_ignored = true});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, shown);
     EXPECT_EQ(r.err, stdout_failure(EPIPE));
@@ -281,8 +283,7 @@ class fifo_writer {
 public:
     fifo_writer(fs::path fifo, std::size_t size, char (*byte_at)(std::size_t))
         : fifo_(std::move(fifo)), size_(size), byte_at_(byte_at), thread_([this] { write_everything(); })
-    {
-    }
+    {}
     fifo_writer(const fifo_writer&) = delete;
     fifo_writer& operator=(const fifo_writer&) = delete;
 
@@ -357,8 +358,8 @@ TEST_F(BadInput, AGiantWordFromAFifoComesOutWholeInFlatMemory)
     EXPECT_EQ(fs::file_size(dir / "out.txt"), translated);
     EXPECT_EQ(first_difference(dir / "out.txt", giant_output_at), translated);
     EXPECT_LT(giant.peak_rss_kib, small.peak_rss_kib + 16 * 1024)
-        << "a 100-million-letter word took " << giant.peak_rss_kib << " KiB, a short text "
-        << small.peak_rss_kib << " KiB";
+        << "a 100-million-letter word took " << giant.peak_rss_kib << " KiB, a short text " << small.peak_rss_kib
+        << " KiB";
 }
 
 }  // namespace

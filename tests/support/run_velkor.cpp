@@ -46,9 +46,9 @@ private:
 
 // Everything the child needs, ready before fork(): after it only async-signal-safe calls are made.
 struct child_streams {
-    int in = -1;    // -1: closed
-    int out = -1;   // -1: closed
-    int err = -1;   // -1: closed
+    int in = -1;   // -1: closed
+    int out = -1;  // -1: closed
+    int err = -1;  // -1: closed
     bool err_left_alone = false;
     bool sigpipe_ignored = false;
 };
@@ -84,9 +84,9 @@ bool place(int fd, int target)
     const int out = lift(s.out);
     const int err = lift(s.err);
     // Every descriptor the test opens is close-on-exec, so only the three placed here reach velkor.
-    const bool ready = ::sigaction(SIGPIPE, &action, nullptr) == 0
-        && ::sigprocmask(SIG_SETMASK, &none, nullptr) == 0 && ::chdir(dir) == 0 && place(in, STDIN_FILENO)
-        && place(out, STDOUT_FILENO) && (s.err_left_alone || place(err, STDERR_FILENO));
+    const bool ready = ::sigaction(SIGPIPE, &action, nullptr) == 0 && ::sigprocmask(SIG_SETMASK, &none, nullptr) == 0
+        && ::chdir(dir) == 0 && place(in, STDIN_FILENO) && place(out, STDOUT_FILENO)
+        && (s.err_left_alone || place(err, STDERR_FILENO));
     if (ready)
         ::execv(argv[0], argv);
     ::_exit(127);
@@ -143,7 +143,7 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
     }
     ::close(out_pipe[0]);
     int status = 0;
-    rusage usage {};
+    rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     result.peak_rss_kib = usage.ru_maxrss;
@@ -151,8 +151,7 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
     return result;
 }
 
-run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                      const std::string& input)
+run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir, const std::string& input)
 {
     return run_velkor(args, dir, run_options{.input = input});
 }

@@ -8,15 +8,15 @@
 namespace velkor::test {
 
 struct run_result {
-    std::string out;      // everything written to standard output
-    std::string err;      // everything written to standard error, when it was captured
-    int status = -1;      // the exit status, or 128 + the signal that ended the program
+    std::string out;        // everything written to standard output
+    std::string err;        // everything written to standard error, when it was captured
+    int status = -1;        // the exit status, or 128 + the signal that ended the program
     long peak_rss_kib = 0;  // the most memory the process held at once, in KiB
 };
 
 // What the program's standard streams are when it starts.
 struct run_options {
-    std::string_view input = {};   // standard input's bytes (empty: at end of file at once)
+    std::string_view input = {};  // standard input's bytes (empty: at end of file at once)
     bool stdin_closed = false;
     enum class output { captured, closed, full } stdout_to = output::captured;
     // Like `velkor ... | head -c N`: after this many bytes of standard output the pipe is closed.
