@@ -107,8 +107,8 @@ def main():
         if small_peak is None:
             print("peak memory: not measured (needs GNU time, Debian package 'time')")
         else:
-            print(f"peak memory: {small_peak:.1f} MiB for {size / 10e6:.0f} MB, "
-                  f"{large_peak:.1f} MiB for {size / 1e6:.0f} MB")
+            print(f"peak memory: {small_peak:.1f} MiB for {size / 10e6:g} MB, "
+                  f"{large_peak:.1f} MiB for {size / 1e6:g} MB")
 
 
 if __name__ == "__main__":
