@@ -103,6 +103,8 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
     const temp_file input(options.input);
     const temp_file errors_file("");
     const int full = options.stdout_to == output::full ? ::open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
+    if (options.stdout_to == output::full && full < 0)
+        throw std::runtime_error("cannot open /dev/full");
     int out_pipe[2];
     if (::pipe2(out_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
