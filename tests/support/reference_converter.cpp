@@ -1,8 +1,7 @@
 #include "support/reference_converter.hpp"
 
-#include "vocabulary/keywords.hpp"
+#include "support/linear_walk.hpp"
 
-#include <cstring>
 
 namespace velkor::test {
 
@@ -30,7 +29,7 @@ char upper(char c)
 
 class reference {
 public:
-    reference(direction from, std::string& out) : to_english_(from == direction::velkor_to_english), out_(out) {}
+    reference(direction from, std::string& out) : from_(from), out_(out) {}
 
     void take(char c)
     {
@@ -72,20 +71,14 @@ private:
         const bool capflag = is_upper(w_[0]);
         for (std::size_t k = 0; k < i_; ++k)
             w_[k] = lower(w_[k]);
-        char t[40] = {};
-        std::strcpy(t, w_);
-        for (const keyword_entry& row : keywords) {
-            if (std::strcmp(w_, to_english_ ? row.velkor : row.english) == 0) {
-                std::strcpy(t, to_english_ ? row.english : row.velkor);
-                break;
-            }
-        }
+        const std::string_view found = linear_walk(w_, from_);
+        std::string t = found.empty() ? std::string(w_) : std::string(found);
         if (capflag)
             t[0] = upper(t[0]);
         out_ += t;
     }
 
-    bool to_english_;
+    direction from_;
     std::string& out_;
     char w_[40] = {};
     std::size_t i_ = 0;
