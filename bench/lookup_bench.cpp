@@ -25,8 +25,9 @@ std::vector<std::string> vocabulary_words()
 
 // Common words of English prose that the vocabulary lacks, as most words of a text are.
 const std::vector<std::string> unknown_words = {
-    "the", "of", "and", "to", "in", "is", "that", "for", "it", "as", "was", "on", "be", "by", "this",
-    "license", "software", "program", "copyright", "distribution", "conditions", "whether", "including",
+    "the",      "of",      "and",       "to",           "in",         "is",      "that",      "for",
+    "it",       "as",      "was",       "on",           "be",         "by",      "this",      "license",
+    "software", "program", "copyright", "distribution", "conditions", "whether", "including",
 };
 
 template <typename Lookup>

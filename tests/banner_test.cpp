@@ -24,7 +24,8 @@ TEST(Banner, IsABoxOfTenLinesOfFortyBytes)
     EXPECT_EQ(lines[3], "\n \xB3" + std::string(34, ' ') + "\xB3  ");
     EXPECT_EQ(lines[6], lines[3]);
     EXPECT_EQ(lines[7].substr(3, 34), " Please report any bugs, or ideas ");
-    EXPECT_EQ(lines[8].substr(3, 34), std::string(" to:     ").append(author_email).append(34 - 9 - author_email.size(), ' '));
+    EXPECT_EQ(lines[8].substr(3, 34),
+              std::string(" to:     ").append(author_email).append(34 - 9 - author_email.size(), ' '));
 }
 
 TEST(Banner, CentresTheCredits)

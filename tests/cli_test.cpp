@@ -194,10 +194,17 @@ TEST_F(Cli, EveryByteValuePassesThrough)
     for (int byte = 0; byte < 256; ++byte)
         if (!(byte >= 'A' && byte <= 'Z') && !(byte >= 'a' && byte <= 'z'))
             all += static_cast<char>(byte);
-    const std::string input = all + "mad\r\r\nmad\x1A" "end" + all;
+    const std::string input = all
+        + "mad\r\r\nmad\x1A"
+          "end"
+        + all;
     write_file(dir / "in.txt", input);
     EXPECT_EQ(run({"in.txt", "out.txt"}).status, 0);
-    EXPECT_EQ(read_file(dir / "out.txt"), all + "bezoomny\r\r\nbezoomny\x1A" "end" + all);
+    EXPECT_EQ(read_file(dir / "out.txt"),
+              all
+                  + "bezoomny\r\r\nbezoomny\x1A"
+                    "end"
+                  + all);
 }
 
 TEST_F(Cli, ShowsTheTranslationAsTheInputArrives)

@@ -39,7 +39,8 @@ TEST_F(Screens, ListingShowsEveryRowInPagesOf23)
 
     // After the -n note, which changes nothing, row 0 comes with no heading; the last row ends it, with no
     // line end.
-    EXPECT_TRUE(r.out.starts_with("\n Translating from VELKOR to ENGLISH \n\napology              =  appy polly loggy\n"));
+    EXPECT_TRUE(
+        r.out.starts_with("\n Translating from VELKOR to ENGLISH \n\napology              =  appy polly loggy\n"));
     EXPECT_TRUE(r.out.ends_with("\nviolence             =  ultra-violence"));
     EXPECT_NE(r.out.find("\ncd                   =  pop-disk"), std::string::npos);
 

@@ -14,18 +14,24 @@ namespace {
 
 using rows = std::vector<std::size_t>;
 
-bool is_lower_letter(char c) { return c >= 'a' && c <= 'z'; }
+bool is_lower_letter(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
 
-bool is_letters_only(std::string_view s) {
+bool is_letters_only(std::string_view s)
+{
     return !s.empty() && std::all_of(s.begin(), s.end(), is_lower_letter);
 }
 
-bool has_separator(std::string_view s) {
+bool has_separator(std::string_view s)
+{
     return s.find_first_of(" -") != std::string_view::npos;
 }
 
 // Lower-case words, joined by single spaces or hyphens.
-bool is_velkor_phrase(std::string_view s) {
+bool is_velkor_phrase(std::string_view s)
+{
     if (s.empty() || !is_lower_letter(s.front()) || !is_lower_letter(s.back())) {
         return false;
     }
@@ -42,7 +48,8 @@ bool is_velkor_phrase(std::string_view s) {
 }
 
 template <typename Field>
-std::set<std::string_view> distinct(Field field) {
+std::set<std::string_view> distinct(Field field)
+{
     std::set<std::string_view> out;
     for (const auto& k : keywords) {
         out.insert(k.*field);
@@ -52,7 +59,8 @@ std::set<std::string_view> distinct(Field field) {
 
 // Every distinct value of the greatest length in one column.
 template <typename Field>
-std::set<std::string_view> longest(Field field) {
+std::set<std::string_view> longest(Field field)
+{
     std::set<std::string_view> best;
     std::size_t size = 0;
     for (const auto& k : keywords) {
@@ -70,24 +78,43 @@ std::set<std::string_view> longest(Field field) {
 
 }  // namespace
 
-TEST(Vocabulary, SizeAndDistinctValues) {
+TEST(Vocabulary, SizeAndDistinctValues)
+{
     EXPECT_EQ(keyword_count, 563u);
     EXPECT_EQ(distinct(&keyword_entry::english).size(), 553u);
     EXPECT_EQ(distinct(&keyword_entry::velkor).size(), 492u);
 }
 
-TEST(Vocabulary, RowsThatShareAVelkorValue) {
+TEST(Vocabulary, RowsThatShareAVelkorValue)
+{
     const std::vector<rows> shared_groups = {
-        {0, 1}, {7, 8, 9, 10, 11}, {15, 16}, {23, 25}, {24, 27}, {30, 31}, {36, 37},
-        {38, 39, 40}, {48, 49}, {63, 64, 65}, {72, 73, 74}, {75, 76}, {81, 82, 85},
-        {86, 87}, {88, 91}, {99, 100, 101, 102}, {103, 104, 105}, {106, 107, 108},
-        {113, 114}, {115, 116}, {121, 122, 123}, {132, 133}, {183, 184}, {195, 196},
-        {198, 199}, {203, 204}, {211, 212}, {223, 227}, {236, 237}, {265, 267},
-        {272, 273}, {278, 279}, {296, 297, 298}, {355, 356}, {364, 365},
-        {371, 374, 375}, {373, 376}, {390, 391, 392}, {399, 400}, {404, 405},
-        {407, 408}, {411, 412}, {430, 431}, {444, 446}, {471, 474}, {479, 480},
-        {485, 486}, {498, 499}, {503, 504}, {512, 514, 515, 516, 517}, {519, 522},
-        {521, 523}, {548, 549},
+        {0, 1},          {7, 8, 9, 10, 11},
+        {15, 16},        {23, 25},
+        {24, 27},        {30, 31},
+        {36, 37},        {38, 39, 40},
+        {48, 49},        {63, 64, 65},
+        {72, 73, 74},    {75, 76},
+        {81, 82, 85},    {86, 87},
+        {88, 91},        {99, 100, 101, 102},
+        {103, 104, 105}, {106, 107, 108},
+        {113, 114},      {115, 116},
+        {121, 122, 123}, {132, 133},
+        {183, 184},      {195, 196},
+        {198, 199},      {203, 204},
+        {211, 212},      {223, 227},
+        {236, 237},      {265, 267},
+        {272, 273},      {278, 279},
+        {296, 297, 298}, {355, 356},
+        {364, 365},      {371, 374, 375},
+        {373, 376},      {390, 391, 392},
+        {399, 400},      {404, 405},
+        {407, 408},      {411, 412},
+        {430, 431},      {444, 446},
+        {471, 474},      {479, 480},
+        {485, 486},      {498, 499},
+        {503, 504},      {512, 514, 515, 516, 517},
+        {519, 522},      {521, 523},
+        {548, 549},
     };
     ASSERT_EQ(shared_groups.size(), 53u);
 
@@ -107,7 +134,8 @@ TEST(Vocabulary, RowsThatShareAVelkorValue) {
     EXPECT_EQ(found, shared_groups);
 }
 
-TEST(Vocabulary, OnlyFistStandsInBothColumns) {
+TEST(Vocabulary, OnlyFistStandsInBothColumns)
+{
     const auto english = distinct(&keyword_entry::english);
     rows in_both;
     for (std::size_t i = 0; i < keyword_count; ++i) {
@@ -118,7 +146,8 @@ TEST(Vocabulary, OnlyFistStandsInBothColumns) {
     EXPECT_EQ(in_both, rows{135});
 }
 
-TEST(Vocabulary, TellingRows) {
+TEST(Vocabulary, TellingRows)
+{
     struct telling_row {
         std::size_t row;
         std::string_view english;
@@ -182,7 +211,8 @@ TEST(Vocabulary, TellingRows) {
     }
 }
 
-TEST(Vocabulary, CharactersAndLengths) {
+TEST(Vocabulary, CharactersAndLengths)
+{
     rows english_with_other_characters;
     std::size_t velkor_with_separator = 0;
     for (std::size_t i = 0; i < keyword_count; ++i) {
@@ -209,7 +239,8 @@ TEST(Vocabulary, CharactersAndLengths) {
 // "this " aside. The inflected forms of one word stay together but their
 // endings are not sorted ("dung", "dunging", "dunged"), so only the first
 // four letters, the shortest stem that carries endings, must never go back.
-TEST(Vocabulary, BroadAlphabeticalOrderOfVelkorWords) {
+TEST(Vocabulary, BroadAlphabeticalOrderOfVelkorWords)
+{
     constexpr std::size_t ordered_rows = 552;
     constexpr std::size_t prefix = 4;
     const auto key = [](std::string_view v) {
@@ -222,7 +253,6 @@ TEST(Vocabulary, BroadAlphabeticalOrderOfVelkorWords) {
     ASSERT_LE(ordered_rows, keyword_count);
     for (std::size_t i = 1; i < ordered_rows; ++i) {
         EXPECT_LE(key(keywords[i - 1].velkor), key(keywords[i].velkor))
-            << "row " << i << ": \"" << keywords[i].velkor << "\" after \""
-            << keywords[i - 1].velkor << "\"";
+            << "row " << i << ": \"" << keywords[i].velkor << "\" after \"" << keywords[i - 1].velkor << "\"";
     }
 }

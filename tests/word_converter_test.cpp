@@ -32,17 +32,23 @@ constexpr auto to_english = direction::velkor_to_english;
 // Words whose translation is given by the vocabulary's fixed rows, so the expectations need no lookup.
 const conversion_case conversion_cases[] = {
     {"", to_velkor, ""},
-    {"mad", to_velkor, "bezoomny"},                               // a last word with nothing after it
-    {"Mad MAD mAD", to_velkor, "Bezoomny Bezoomny bezoomny"},     // only the first letter's case counts
-    {"HELLO eBay", to_velkor, "Hello ebay"},                      // unknown words come out lowercased
-    {"Heaven.", to_velkor, "Bog and all his angels."},            // a phrase gets only its first letter raised
+    {"mad", to_velkor, "bezoomny"},                            // a last word with nothing after it
+    {"Mad MAD mAD", to_velkor, "Bezoomny Bezoomny bezoomny"},  // only the first letter's case counts
+    {"HELLO eBay", to_velkor, "Hello ebay"},                   // unknown words come out lowercased
+    {"Heaven.", to_velkor, "Bog and all his angels."},         // a phrase gets only its first letter raised
     {"with you", to_velkor, "with like you"},
-    {"punch", to_velkor, "fist"},                                 // the value is not looked up again
+    {"punch", to_velkor, "fist"},  // the value is not looked up again
     {"mumble cup crap hair money", to_velkor, "chumble chasha cal luscious glory cutter"},
     {"Mad's mad-mad", to_velkor, "Bezoomny's bezoomny-bezoomny"},  // apostrophes and hyphens split words
     {"r2d2", to_velkor, "r2d2"},
-    {"mad\xE9mad\x82Mad", to_velkor, "bezoomny\xE9" "bezoomny\x82" "Bezoomny"},
-    {"mad\r\nmad\x1Amad\xFFmad\0mad"s, to_velkor, "bezoomny\r\nbezoomny\x1A" "bezoomny\xFF" "bezoomny\0bezoomny"s},
+    {"mad\xE9mad\x82Mad", to_velkor,
+     "bezoomny\xE9"
+     "bezoomny\x82"
+     "Bezoomny"},
+    {"mad\r\nmad\x1Amad\xFFmad\0mad"s, to_velkor,
+     "bezoomny\r\nbezoomny\x1A"
+     "bezoomny\xFF"
+     "bezoomny\0bezoomny"s},
     {"fist rooker bezoomny wonk", to_english, "punch fist mad mumble"},
     {"Tass voloss crack dung", to_english, "Cup hair break crap"},
     {"Chumble, chumble!", to_english, "Mumble, mumble!"},
@@ -86,8 +92,11 @@ TEST(WordConverter, OutputDoesNotDependOnWhereThePiecesEnd)
     // Long enough to be read in 64-byte spans, with words across span borders, translations longer and
     // shorter than their words, a word longer than a span and one just longer than any key.
     const std::string text = "The girl's Mad friends laughed; HEAVEN with punch\r\n" + std::string(70, 'z')
-        + " bezoomny\xFF" "end fist rooker\tTass-voloss " + std::string(25, 'Q') + " with,with;with.mad "
-        + "chumble Wonk cutter\x1A" "crack dung heaven money";
+        + " bezoomny\xFF"
+          "end fist rooker\tTass-voloss "
+        + std::string(25, 'Q') + " with,with;with.mad "
+        + "chumble Wonk cutter\x1A"
+          "crack dung heaven money";
     for (const direction from : {to_velkor, to_english}) {
         const std::string whole = convert_all(text, from);
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {

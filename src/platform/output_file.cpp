@@ -24,8 +24,7 @@ bool output_file::open(const char* path, const input_file& source)
     if (fd < 0)
         return false;
     struct stat st {};
-    const bool usable = ::fstat(fd, &st) == 0
-        && !(S_ISREG(st.st_mode) && source.is_same_file(st))
+    const bool usable = ::fstat(fd, &st) == 0 && !(S_ISREG(st.st_mode) && source.is_same_file(st))
         && (!S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0);
     if (!usable) {
         ::close(fd);

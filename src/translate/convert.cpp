@@ -53,8 +53,8 @@ void convert()
     std::vector<char> translated(converter.output_bound(read_size));
     for (;;) {
         const std::size_t n = infile.read(piece.data(), piece.size());
-        char* const end = n == 0 ? converter.finish(translated.data())
-                                 : converter.feed({piece.data(), n}, translated.data());
+        char* const end
+            = n == 0 ? converter.finish(translated.data()) : converter.feed({piece.data(), n}, translated.data());
         deliver({translated.data(), static_cast<std::size_t>(end - translated.data())});
         if (n == 0)
             break;

@@ -57,7 +57,7 @@ inline void store(char* out, block b)
 // Bit 7 of each byte of the result is set where that byte of `b` is a letter.
 inline block letter_bits(block b)
 {
-    const block folded = b | each_byte(0x20);  // upper case onto lower case
+    const block folded = b | each_byte(0x20);     // upper case onto lower case
     const block low7 = folded & each_byte(0x7F);  // so that no sum below carries into the next byte
     const block from_a = low7 + each_byte(0x80 - 'a');
     const block past_z = low7 + each_byte(0x80 - 'z' - 1);
@@ -72,8 +72,9 @@ inline keyword_index::key_blocks blocks_of(const byte* word, std::size_t length,
     keyword_index::key_blocks blocks{};
     for (std::size_t at = 0, k = 0; at < length; at += block_size, ++k) {
         const std::size_t left = length - at;
-        const block b = left >= block_size || !tail_from_end ? load(word + at)
-                                                              : load(word + length - block_size) >> (8 * (block_size - left));
+        const block b = left >= block_size || !tail_from_end
+            ? load(word + at)
+            : load(word + length - block_size) >> (8 * (block_size - left));
         blocks[k] = (b | keyword_index::lower_case_bits) & keyword_index::low_bytes_mask(left);
     }
     return blocks;
@@ -87,7 +88,8 @@ inline std::uint64_t gather_bit7(block bits)
 
 }  // namespace
 
-word_converter::word_converter(direction from) : index_(index_for(from)) {}
+word_converter::word_converter(direction from) : index_(index_for(from))
+{}
 
 std::size_t word_converter::output_bound(std::size_t input_size) const
 {
@@ -162,8 +164,9 @@ const word_converter::byte* word_converter::translate_spans(const byte* p, const
             }
             const auto at = static_cast<std::size_t>(std::countr_zero(word_ends));
             const auto length = static_cast<std::size_t>(p + at - word);
-            const std::string_view found
-                = length > longest_key ? std::string_view() : index.find(blocks_of(word, length, at >= block_size), length);
+            const std::string_view found = length > longest_key
+                ? std::string_view()
+                : index.find(blocks_of(word, length, at >= block_size), length);
             char* const word_out = out + at - length;
             word = nullptr;
             if (found.empty())

@@ -9,7 +9,8 @@ struct keyword_entry {
     const char* velkor;
 };
 
-// The whole vocabulary. Every search takes the first row that matches, so the order decides every tie and is part of the data.
+// The whole vocabulary. Every search takes the first row that matches, so the order decides every tie and is part of
+// the data.
 inline constexpr keyword_entry keywords[] = {
     {"apology", "appy polly loggy"},
     {"apologies", "appy polly loggy"},

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <termios.h>
 #include <vector>
-#include <sys/types.h>
 
 namespace velkor::test {
 

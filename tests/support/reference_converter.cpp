@@ -2,7 +2,6 @@
 
 #include "support/linear_walk.hpp"
 
-
 namespace velkor::test {
 
 namespace {
