@@ -4,9 +4,11 @@ namespace velkor {
 
 // Letters are A-Z and a-z only, whatever the locale: no byte above 0x7F is a letter, and case mapping
 // moves between A-Z and a-z alone.
+// Letters differ from their lower case in bit 0x20 alone, so one range test on the folded byte tells; it
+// takes no branch, which the converter's inner loops want.
 constexpr bool is_letter(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
 }
 
 constexpr bool is_upper(unsigned char c)

@@ -16,12 +16,6 @@ constexpr std::size_t block_size = keyword_index::block_size;
 constexpr std::size_t blocks_per_span = 8;
 constexpr std::size_t span_size = blocks_per_span * block_size;  // one bit per byte in 64 bits
 
-// The same as is_letter, but without a branch, for the inner loops.
-inline bool letter(byte c)
-{
-    return static_cast<byte>((c | 0x20) - 'a') < 26;
-}
-
 // Lowercases a letter: letters differ from their lower case in bit 0x20 alone.
 inline char lowered(byte letter_byte)
 {
@@ -109,7 +103,7 @@ char* word_converter::feed(std::string_view input, char* out)
     const byte* word = nullptr;
     p = translate_spans(p, end, word, out);
     for (; p != end; ++p) {
-        if (letter(*p)) {
+        if (is_letter(*p)) {
             if (word == nullptr)
                 word = p;
             *out++ = word == p ? static_cast<char>(*p) : lowered(*p);
@@ -212,7 +206,7 @@ void word_converter::finish(std::string& output)
 const word_converter::byte* word_converter::continue_word(const byte* p, const byte* end, char*& out)
 {
     const byte* run = p;
-    while (p != end && letter(*p))
+    while (p != end && is_letter(*p))
         ++p;
     const auto run_length = static_cast<std::size_t>(p - run);
     if (!streaming_ && held_length_ + run_length <= index_.longest_key()) {
