@@ -1,5 +1,6 @@
 #include "translate/word_converter.hpp"
 
+#include "support/convert_in_pieces.hpp"
 #include "translate/lookup.hpp"
 
 #include <gtest/gtest.h>
@@ -101,13 +102,10 @@ TEST(WordConverter, OutputDoesNotDependOnWhereThePiecesEnd)
         const std::string whole = convert_all(text, from);
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             for (std::size_t second = cut; second <= text.size(); second += 5) {
-                word_converter converter(from);
-                std::string output;
-                converter.feed(std::string_view(text).substr(0, cut), output);
-                converter.feed(std::string_view(text).substr(cut, second - cut), output);
-                converter.feed(std::string_view(text).substr(second), output);
-                converter.finish(output);
-                ASSERT_EQ(output, whole) << "cuts at " << cut << " and " << second;
+                const std::size_t lengths[] = {cut, second - cut, text.size()};
+                for (const auto api : {test::converter_api::raw_buffer, test::converter_api::string})
+                    ASSERT_EQ(test::convert_in_pieces(text, from, lengths, api), whole)
+                        << "cuts at " << cut << " and " << second;
             }
         }
     }
