@@ -5,9 +5,11 @@
 
 #include <velkor/velkor.hpp>
 
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
 
 int dump_flag = 0;
 int trans_flag = 0;
@@ -19,7 +21,21 @@ namespace {
 using velkor::platform::screen;
 
 // Input is read in pieces of this size, or less when less is waiting (a pipe), so memory stays flat.
-constexpr std::size_t read_size = 1 << 17;
+constexpr std::size_t read_size = std::size_t{1} << 18;
+
+// The kernel copies into and out of a buffer on a cache line's start about twice as fast as into one 16 bytes
+// past it, where a large std::vector lands.
+constexpr std::align_val_t buffer_alignment{64};
+
+struct aligned_delete {
+    void operator()(char* p) const { ::operator delete[](p, buffer_alignment); }
+};
+using buffer = std::unique_ptr<char[], aligned_delete>;
+
+buffer make_buffer(std::size_t size)
+{
+    return buffer(static_cast<char*>(::operator new[](size, buffer_alignment)));
+}
 
 // Sends one piece of translation to its destinations. The screen is flushed at once, so that what has been
 // read is shown before the next read waits for more.
@@ -51,16 +67,13 @@ void convert()
     velkor::translator converter(trans_flag == 0 ? velkor::direction::english_to_velkor
                                                  : velkor::direction::velkor_to_english,
                                  velkor::rules::classic);
-    std::vector<char> piece(read_size);
-    std::vector<char> translated(converter.output_bound(read_size));
-    for (;;) {
-        const std::size_t n = infile.read(piece.data(), piece.size());
-        const std::size_t size = n == 0 ? converter.finish(translated.data(), translated.size())
-                                        : converter.feed({piece.data(), n}, translated.data(), translated.size());
-        deliver({translated.data(), size});
-        if (n == 0)
-            break;
-    }
+    const buffer piece = make_buffer(read_size);
+    const std::size_t room = converter.output_bound(read_size);
+    const buffer translated = make_buffer(room);
+    std::size_t n = 0;
+    while ((n = infile.read(piece.get(), read_size)) != 0)
+        deliver({translated.get(), converter.feed({piece.get(), n}, translated.get(), room)});
+    deliver({translated.get(), converter.finish(translated.get(), room)});
 
     infile.close();
     outfile.close();
