@@ -4,9 +4,10 @@
 // An input is read as one control byte, whose bit 0 picks the direction (1: Velkor to English), bits 1-4 tell
 // how many of the next bytes are piece lengths, bit 5 picks the pipeline rules over the classic ones and
 // bits 6-7 the way in (the engine, the C API, the C++ API into a string, and the engine again); those
-// lengths; then the text.
+// lengths; then the text. The engine is run with every kernel this CPU has.
 
 #include "support/convert_in_pieces.hpp"
+#include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
 
 #include <algorithm>
@@ -34,12 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1 + count, size - 1 - count);
 
     const std::string expected = velkor::test::reference_convert(text, from, rules);
-    const std::string actual = velkor::test::convert_in_pieces(text, from, rules, lengths, api);
-    if (actual != expected) {
-        const auto [at, ignored] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
-        std::fprintf(stderr, "converter and reference differ at output byte %zu (converter %zu bytes, reference %zu)\n",
-                     static_cast<std::size_t>(at - actual.begin()), actual.size(), expected.size());
-        std::abort();
+    static const std::vector<velkor::kernel> kernels = velkor::test::kernels_here();
+    for (const velkor::kernel blocks : kernels) {
+        const std::string actual = velkor::test::convert_in_pieces(text, from, rules, lengths, api, blocks);
+        if (actual != expected) {
+            const auto [at, ignored] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+            std::fprintf(stderr,
+                         "converter (%s kernel) and reference differ at output byte %zu (converter %zu bytes, "
+                         "reference %zu)\n",
+                         velkor::test::kernel_name(blocks).data(), static_cast<std::size_t>(at - actual.begin()),
+                         actual.size(), expected.size());
+            std::abort();
+        }
+        if (api != velkor::test::converter_api::engine)
+            break;
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // made of vocabulary words, in both directions and cut into pieces in many ways.
 
 #include "support/convert_in_pieces.hpp"
+#include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
 #include "vocabulary/keywords.hpp"
 
@@ -26,21 +27,40 @@ const std::vector<std::vector<std::size_t>> cuttings = {
 
 constexpr const char* api_names[] = {"the engine", "the C API", "the C++ API into a string"};
 
+// One way into the converter: an API, and for the engine one of the kernels.
+struct way_in {
+    converter_api api;
+    kernel blocks;
+};
+
+// The engine with every kernel this CPU runs, then the C and C++ APIs with the library's own choice.
+std::vector<way_in> ways_in()
+{
+    std::vector<way_in> ways;
+    for (const kernel k : kernels_here())
+        ways.push_back({converter_api::engine, k});
+    ways.push_back({converter_api::c_api, best_kernel()});
+    ways.push_back({converter_api::cpp_string, best_kernel()});
+    return ways;
+}
+
 // The first difference between the converter, through each of its ways in, and the reference on `text`.
 ::testing::AssertionResult same_as_reference(const std::string& text)
 {
+    static const std::vector<way_in> ways = ways_in();
     for (const rules rules : {rules::classic, rules::pipeline}) {
         for (const direction from : both_directions) {
             const std::string expected = reference_convert(text, from, rules);
-            for (const converter_api api : {converter_api::engine, converter_api::c_api, converter_api::cpp_string}) {
+            for (const way_in& way : ways) {
                 for (const std::vector<std::size_t>& lengths : cuttings) {
-                    const std::string actual = convert_in_pieces(text, from, rules, lengths, api);
+                    const std::string actual = convert_in_pieces(text, from, rules, lengths, way.api, way.blocks);
                     if (actual != expected)
                         return ::testing::AssertionFailure()
                             << (rules == rules::classic ? "classic" : "pipeline") << " rules, "
                             << (from == direction::english_to_velkor ? "to Velkor" : "to English") << ", through "
-                            << api_names[static_cast<int>(api)] << ", pieces " << ::testing::PrintToString(lengths)
-                            << ":\n converter " << ::testing::PrintToString(actual) << "\n reference "
+                            << api_names[static_cast<int>(way.api)] << " (" << kernel_name(way.blocks) << " kernel)"
+                            << ", pieces " << ::testing::PrintToString(lengths) << ":\n converter "
+                            << ::testing::PrintToString(actual) << "\n reference "
                             << ::testing::PrintToString(expected);
                 }
             }
@@ -96,6 +116,34 @@ TEST(Differential, RandomTextsOfVocabularyWords)
     std::mt19937 random(20260622);  // fixed, so that a failure can be replayed
     for (int n = 0; n < 500; ++n)
         ASSERT_TRUE(same_as_reference(random_text(random))) << "random text " << n;
+}
+
+// Long texts in which every word is in the vocabulary, most of them found, with one or two bytes between
+// them: translations follow each other in every block, at every alignment.
+std::string dense_text(std::mt19937& random)
+{
+    std::uniform_int_distribution<std::size_t> row(0, std::size(keywords) - 1);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const std::string separators[] = {" ", ", ", ".\n", "-", "'", " \xE9", "\t"};
+    std::uniform_int_distribution<std::size_t> separator(0, std::size(separators) - 1);
+    std::string text;
+    const int words = 200 + percent(random) * 10;
+    for (int k = 0; k < words; ++k) {
+        std::string word = percent(random) < 70 ? keywords[row(random)].english : keywords[row(random)].velkor;
+        const int kind = percent(random);
+        for (std::size_t i = 0; i < word.size(); ++i)
+            if ((kind < 10 || (kind < 30 && i == 0)) && word[i] >= 'a' && word[i] <= 'z')
+                word[i] = static_cast<char>(word[i] - 'a' + 'A');
+        text += word + separators[separator(random)];
+    }
+    return text;
+}
+
+TEST(Differential, TextsWhereEveryWordIsInTheVocabulary)
+{
+    std::mt19937 random(20261223);
+    for (int n = 0; n < 40; ++n)
+        ASSERT_TRUE(same_as_reference(dense_text(random))) << "dense text " << n;
 }
 
 }  // namespace

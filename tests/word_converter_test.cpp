@@ -1,6 +1,7 @@
 #include "translate/word_converter.hpp"
 
 #include "support/convert_in_pieces.hpp"
+#include "support/kernels.hpp"
 #include "translate/lookup.hpp"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,10 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string convert_all(std::string_view input, direction from, rules rules = rules::classic)
+std::string convert_all(std::string_view input, direction from, rules rules = rules::classic,
+                        kernel blocks = best_kernel())
 {
-    return test::convert_in_pieces(input, from, rules, {}, test::converter_api::engine);
+    return test::convert_in_pieces(input, from, rules, {}, test::converter_api::engine, blocks);
 }
 
 struct conversion_case {
@@ -76,17 +78,20 @@ const conversion_case pipeline_cases[] = {
 
 TEST(WordConverter, TranslatesWordsAndPassesEverythingElse)
 {
-    for (const conversion_case& c : conversion_cases)
-        EXPECT_EQ(convert_all(c.input, c.from), c.expected) << "input: " << c.input;
-    for (const conversion_case& c : pipeline_cases)
-        EXPECT_EQ(convert_all(c.input, c.from, rules::pipeline), c.expected) << "input: " << c.input;
+    for (const kernel blocks : test::kernels_here()) {
+        SCOPED_TRACE(test::kernel_name(blocks));
+        for (const conversion_case& c : conversion_cases)
+            EXPECT_EQ(convert_all(c.input, c.from, rules::classic, blocks), c.expected) << "input: " << c.input;
+        for (const conversion_case& c : pipeline_cases)
+            EXPECT_EQ(convert_all(c.input, c.from, rules::pipeline, blocks), c.expected) << "input: " << c.input;
+    }
 }
 
 TEST(WordConverter, TranslatesTheSameWithinALongText)
 {
     // The cases joined by line feeds, repeated at every alignment, make a text long enough for the 64-byte
     // path; it must give the same as each case alone.
-    const auto joined = [](std::span<const conversion_case> cases, direction from, rules rules) {
+    const auto joined = [](std::span<const conversion_case> cases, direction from, rules rules, kernel blocks) {
         std::string input;
         std::string expected;
         for (std::size_t shift = 0; shift < 64; ++shift) {
@@ -99,11 +104,13 @@ TEST(WordConverter, TranslatesTheSameWithinALongText)
                 }
             }
         }
-        EXPECT_EQ(convert_all(input, from, rules), expected);
+        EXPECT_EQ(convert_all(input, from, rules, blocks), expected) << test::kernel_name(blocks);
     };
-    for (const direction from : {to_velkor, to_english}) {
-        joined(conversion_cases, from, rules::classic);
-        joined(pipeline_cases, from, rules::pipeline);
+    for (const kernel blocks : test::kernels_here()) {
+        for (const direction from : {to_velkor, to_english}) {
+            joined(conversion_cases, from, rules::classic, blocks);
+            joined(pipeline_cases, from, rules::pipeline, blocks);
+        }
     }
 }
 
@@ -122,9 +129,14 @@ TEST(WordConverter, OutputDoesNotDependOnWhereThePiecesEnd)
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             for (std::size_t second = cut; second <= text.size(); second += 5) {
                 const std::size_t lengths[] = {cut, second - cut, text.size()};
-                for (const auto api : {test::converter_api::engine, test::converter_api::c_api})
-                    ASSERT_EQ(test::convert_in_pieces(text, from, rules::classic, lengths, api), whole)
-                        << "cuts at " << cut << " and " << second;
+                for (const kernel blocks : test::kernels_here())
+                    ASSERT_EQ(test::convert_in_pieces(text, from, rules::classic, lengths, test::converter_api::engine,
+                                                      blocks),
+                              whole)
+                        << "cuts at " << cut << " and " << second << ", " << test::kernel_name(blocks) << " kernel";
+                ASSERT_EQ(test::convert_in_pieces(text, from, rules::classic, lengths, test::converter_api::c_api),
+                          whole)
+                    << "cuts at " << cut << " and " << second << ", through the C API";
             }
         }
     }

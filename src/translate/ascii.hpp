@@ -4,11 +4,13 @@ namespace velkor {
 
 // Letters are A-Z and a-z only, whatever the locale: no byte above 0x7F is a letter, and case mapping
 // moves between A-Z and a-z alone.
-// Letters differ from their lower case in bit 0x20 alone, so one range test on the folded byte tells; it
-// takes no branch, which the converter's inner loops want.
+// Letters differ from their lower case in this bit alone: setting it lowers a letter, clearing it raises one.
+constexpr unsigned char case_bit = 0x20;
+
+// One range test on the folded byte tells; it takes no branch, which the converter's inner loops want.
 constexpr bool is_letter(unsigned char c)
 {
-    return static_cast<unsigned char>((c | 0x20) - 'a') < 26;
+    return static_cast<unsigned char>((c | case_bit) - 'a') < 26;
 }
 
 constexpr bool is_upper(unsigned char c)
@@ -18,12 +20,12 @@ constexpr bool is_upper(unsigned char c)
 
 constexpr char to_lower(char c)
 {
-    return is_upper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c;
+    return is_upper(static_cast<unsigned char>(c)) ? static_cast<char>(c | case_bit) : c;
 }
 
 constexpr char to_upper(char c)
 {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~case_bit) : c;
 }
 
 }  // namespace velkor

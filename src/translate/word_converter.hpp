@@ -1,6 +1,8 @@
 #pragma once
 
+#include "translate/kernel_choice.hpp"
 #include "translate/keyword_index.hpp"
+#include "translate/word_kernel.hpp"
 
 #include <velkor/velkor.hpp>
 
@@ -12,10 +14,10 @@ namespace velkor {
 // Translates a stream of bytes that arrives in pieces, under one of the two rule sets of velkor.h. A word is
 // looked up in lower case; what is written for it takes its case as the rules say, and every other byte passes
 // as it is. A word cut by the end of a piece is held until the next, so the result never depends on where the
-// pieces end.
+// pieces end. The text is read in blocks by `blocks`, or by the portable kernel if this CPU cannot run it.
 class word_converter {
 public:
-    word_converter(direction from, velkor::rules rules);
+    word_converter(direction from, velkor::rules rules, kernel blocks = best_kernel());
 
     // The room one feed() or finish() call may need in its output buffer for `input_size` bytes of input; the
     // largest size_t when that is more than a size_t holds.
@@ -23,28 +25,34 @@ public:
 
     // Writes to `out` the translation of `input`, except for a word still open at its end, and returns the
     // end of what it wrote. `out` must have room for output_bound(input.size()) bytes.
-    char* feed(std::string_view input, char* out);
+    char* feed(std::string_view input, char* out) { return (this->*feed_)(input, out); }
 
     // The input has ended: writes the translation of the word still open, if any.
     char* finish(char* out);
 
 private:
     using byte = unsigned char;
+    using block_translator = block_progress (*)(const byte* p, const byte* end, char* out, const keyword_index& index);
+    struct progress {
+        const byte* in;
+        char* out;
+    };
 
     template <class Rules>
     char* feed_by(std::string_view input, char* out);
     template <class Rules>
-    const byte* translate_spans(const byte* p, const byte* end, const byte*& word, char*& out) const;
-    template <class Rules>
-    const byte* continue_word(const byte* p, const byte* end, char*& out);
+    progress continue_word(const byte* p, const byte* end, char* out);
     template <class Rules>
     char* flush_held(char* out);
     template <class Rules>
     char* end_word(char* word_out, std::size_t length) const;
-    char* hold_word(const byte* word, std::size_t length, char* word_out, char* out);
+    char* hold_word(const byte* word, std::size_t length, char* out);
 
     const keyword_index& index_;
     velkor::rules rules_;
+    // Both chosen once, for the rules and the kernel.
+    char* (word_converter::*feed_)(std::string_view input, char* out);
+    block_translator translate_blocks_;
     // A word cut by the end of the last piece and short enough to be translated, as it was read.
     char held_[keyword_index::max_key_letters] = {};
     std::size_t held_length_ = 0;

@@ -13,8 +13,8 @@ namespace {
 // Collects what one of the converter's ways of writing gives.
 class collector {
 public:
-    collector(direction from, velkor::rules rules, converter_api api)
-        : engine_(from, rules), translator_(from, rules), api_(api)
+    collector(direction from, velkor::rules rules, converter_api api, kernel blocks)
+        : engine_(from, rules, blocks), translator_(from, rules), api_(api)
     {}
 
     void feed(std::string_view piece)
@@ -72,10 +72,10 @@ private:
 }  // namespace
 
 std::string convert_in_pieces(std::string_view text, direction from, velkor::rules rules,
-                              std::span<const std::size_t> lengths, converter_api api)
+                              std::span<const std::size_t> lengths, converter_api api, kernel blocks)
 {
     const bool cut = std::any_of(lengths.begin(), lengths.end(), [](std::size_t n) { return n > 0; });
-    collector converted(from, rules, api);
+    collector converted(from, rules, api, blocks);
     for (std::size_t k = 0; !text.empty(); ++k) {
         const std::size_t n = cut ? std::min(lengths[k % lengths.size()], text.size()) : text.size();
         const std::unique_ptr<char[]> piece(new char[n]);
