@@ -56,6 +56,8 @@ public:
             const std::string_view value = column(row, other(from_));
             if (value.size() > sizeof(entry::value))
                 throw "a vocabulary value is too long to be stored";
+            if (!is_lower_letter(value[0]))
+                throw "a vocabulary value must start with a lower-case letter, which a capital raises";
             unsigned char padded[max_key_letters] = {};
             std::copy(word.begin(), word.end(), padded);
             const key letters = {block_of(padded, 0, word.size()), block_of(padded, 1, word.size())};
@@ -82,23 +84,24 @@ public:
     // readable bytes, whatever follows the letters. No key is empty, so no entry's letters are all zero.
     const entry* find(const unsigned char* word, std::size_t length) const
     {
-        if (length > longest_key_)
+        if (length > max_key_letters)
             return nullptr;
         const block first = block_of(word, 0, length);
         const std::uint64_t h = hash(first, length);
         if ((present_[present_word(h)] & present_bit(h)) == 0)
             return nullptr;
-        const key letters = {first, block_of(word, 1, length)};
+        const block second = block_of(word, 1, length);
         for (std::size_t k = slot_of(h);; k = (k + 1) % slot_count) {
             if (slots_[k] == 0)
                 return nullptr;
             const entry& e = entries_[slots_[k] - 1];
-            if (e.letters == letters)
+            if (e.letters[0] == first && e.letters[1] == second)
                 return &e;
         }
     }
 
-    // The length of the longest value entered: no longer word can be found.
+    // The length of the longest value entered: no longer word can be found. Every value starts with a
+    // lower-case letter.
     constexpr std::size_t longest_key() const { return longest_key_; }
 
     // The most bytes a translation writes per letter of the word it replaces, rounded up.
@@ -108,7 +111,8 @@ private:
     static_assert(std::endian::native == std::endian::little, "words are read as little-endian blocks");
     static_assert(keyword_count < 0xFFFF, "entries are numbered in 16 bits");
 
-    static constexpr std::size_t slot_count = 2048;
+    // Few enough entries to a slot that a found word rarely probes twice.
+    static constexpr std::size_t slot_count = 4096;
     // 8 KiB, so that it stays in the first-level cache beside the text.
     static constexpr std::size_t present_bits = 65536;
 
@@ -122,9 +126,11 @@ private:
         return from == direction::english_to_velkor ? keywords[row].english : keywords[row].velkor;
     }
 
+    static constexpr bool is_lower_letter(char c) { return c >= 'a' && c <= 'z'; }
+
     static constexpr bool is_letters_only(std::string_view s)
     {
-        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+        return !s.empty() && std::all_of(s.begin(), s.end(), is_lower_letter);
     }
 
     // The bytes of a key of each length.
@@ -158,7 +164,7 @@ private:
 
     static constexpr std::size_t present_word(std::uint64_t h) { return static_cast<std::size_t>(h >> 54); }
     static constexpr std::uint64_t present_bit(std::uint64_t h) { return std::uint64_t{1} << ((h >> 48) % 64); }
-    static constexpr std::size_t slot_of(std::uint64_t h) { return static_cast<std::size_t>(h >> 53) % slot_count; }
+    static constexpr std::size_t slot_of(std::uint64_t h) { return static_cast<std::size_t>(h >> 52) % slot_count; }
 
     direction from_;
     std::array<std::uint16_t, slot_count> slots_{};  // an entry's number from 1; 0 empty

@@ -17,14 +17,15 @@ namespace velkor {
 template <class Rules>
 char* write_translation(const unsigned char* letters, std::size_t length, const keyword_index::entry& found, char* out)
 {
-    const bool capital = is_upper(letters[0]);
-    const bool capitals = Rules::keep_capitals && capital && length >= 2
-        && std::all_of(letters + 1, letters + length, [](unsigned char c) { return is_upper(c); });
+    // A value starts with a lower-case letter, which takes the case bit of the word's first letter.
+    const auto first = static_cast<char>((found.value[0] & ~case_bit) | (letters[0] & case_bit));
+    if (Rules::keep_capitals && length >= 2 && is_upper(letters[0])
+        && std::all_of(letters + 1, letters + length, [](unsigned char c) { return is_upper(c); })) {
+        std::transform(found.value, found.value + sizeof found.value, out, to_upper);
+        return out + found.value_size;
+    }
     std::memcpy(out, found.value, sizeof found.value);
-    if (capitals)
-        std::transform(out, out + found.value_size, out, to_upper);
-    else if (capital)
-        *out = to_upper(*out);
+    *out = first;
     return out + found.value_size;
 }
 
@@ -37,50 +38,49 @@ struct block_progress {
 };
 
 // The fast path: translates whole blocks of [p, end) to `out`, and stops where too little input is left to
-// read a block and a key past it.
+// read a block and a key past it. No word may be open at `p`.
 //
 // Each block is copied out as an untranslated text comes out, and its word-byte bits show where words start
 // and end, so that going from word to word costs a count of zero bits rather than a branch per byte. A word
-// the index finds has its translation written over it, and the rest of the block is copied again after it,
-// from the input: nothing is classified twice, and a text where every word is translated costs little more
-// than one where none is.
+// the index finds has its translation written over it, and a block's width of the text after it, which now
+// goes elsewhere, is copied again from the input. The block's word bits stand: a translation costs a lookup
+// and a few moves, and nothing starts again, however many words of a block are translated.
 template <class Blocks, class Rules>
 block_progress translate_blocks(const unsigned char* p, const unsigned char* end, char* out, const keyword_index& index)
 {
     constexpr std::size_t width = Blocks::width;
     constexpr std::size_t lookahead = std::max(width, keyword_index::max_key_letters);
-    constexpr std::uint64_t block_bits = (std::uint64_t{1} << width) - 1;
-    // Input byte `at` goes to anchor_out + (at - anchor_in): the anchor moves to each translated word's end.
-    const unsigned char* anchor_in = p;
-    char* anchor_out = out;
-    const unsigned char* word = nullptr;
+    constexpr std::uint64_t block_bits = ~std::uint64_t{0} >> (64 - width);
+    Blocks blocks;
+    // Input byte `at` goes to out + (at - in): the anchor moves to each translated word's end.
+    const unsigned char* in = p;
+    // The start of the next word to end; it is open at the start of a block when `open`.
+    const unsigned char* word = p;
+    bool open = false;
     for (; static_cast<std::size_t>(end - p) >= width + lookahead; p += width) {
-        const std::uint64_t bytes = Blocks::template copy<Rules>(p, anchor_out + (p - anchor_in));
-        const std::uint64_t follows_word_byte = (bytes << 1) | (word != nullptr ? 1 : 0);
+        const std::uint64_t bytes = blocks.template copy<Rules>(p, out + (p - in));
+        const std::uint64_t follows_word_byte = (bytes << 1) | (open ? 1 : 0);
         std::uint64_t starts = bytes & ~follows_word_byte;
+        // Selected rather than branched on: whether a word crosses into the block is anyone's guess.
+        const unsigned char* const first_start = p + std::countr_zero(starts);
+        word = open ? word : first_start;
+        starts = open ? starts : starts & (starts - 1);
         for (std::uint64_t ends = ~bytes & follows_word_byte & block_bits; ends != 0; ends &= ends - 1) {
-            if (word == nullptr) {
-                word = p + std::countr_zero(starts);
-                starts &= starts - 1;
-            }
             const unsigned char* const word_end = p + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(word_end - word);
-            char* const word_out = anchor_out + (word - anchor_in);
             if (const keyword_index::entry* found = index.find(word, length)) {
-                anchor_out = write_translation<Rules>(word, length, *found, word_out);
-                anchor_in = word_end;
-                Blocks::template copy<Rules>(word_end, anchor_out);
-            } else if constexpr (Rules::lowercase_unknown) {
-                *word_out = static_cast<char>(*word);
+                out = write_translation<Rules>(word, length, *found, out + (word - in));
+                in = word_end;
+                blocks.start_gap();
+                for (std::size_t k = 0; k < width; k += Blocks::gap_width)
+                    blocks.template copy_gap<Rules>(word_end + k, out + k);
             }
-            word = nullptr;
-        }
-        if (starts != 0)
             word = p + std::countr_zero(starts);
+            starts &= starts - 1;
+        }
+        open = (bytes >> (width - 1)) != 0;
     }
-    if (Rules::lowercase_unknown && word != nullptr)
-        anchor_out[word - anchor_in] = static_cast<char>(*word);
-    return {p, anchor_out + (p - anchor_in), word};
+    return {p, out + (p - in), open ? word : nullptr};
 }
 
 }  // namespace velkor
