@@ -1,48 +1,99 @@
-# Installation under GNU directories and a Debian package of the same files.
+# Installation under GNU directories, and the Debian packages of the same files, split the Debian way by install
+# component: `program` is the package velkor, `runtime` the shared library's libvelkor1, `development` the
+# header, link and build files of libvelkor-dev. A component without install rules makes no package.
 include(GNUInstallDirs)
 
-# Manual pages and the changelog are installed compressed the Debian way: gzip -9n leaves out the name and the
-# time, so the same text always gives the same bytes.
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME velkor)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvelkor1)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvelkor-dev)
+
+# Manual pages and changelogs are installed compressed the Debian way: gzip -9n leaves out the name and the time,
+# so the same text always gives the same bytes.
 find_program(VELKOR_GZIP gzip REQUIRED)
-set(velkor_compressed)
-function(velkor_gzip source destination)
+function(velkor_compress source output_variable)
   get_filename_component(name "${source}" NAME)
-  set(copy "${PROJECT_BINARY_DIR}/compressed/${name}")
+  set(output "${PROJECT_BINARY_DIR}/compressed/${name}.gz")
   add_custom_command(
-    OUTPUT "${copy}.gz"
-    COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${copy}"
-    COMMAND ${VELKOR_GZIP} -9nf "${copy}"
+    OUTPUT "${output}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${PROJECT_BINARY_DIR}/compressed/${name}"
+    COMMAND ${VELKOR_GZIP} -9nf "${PROJECT_BINARY_DIR}/compressed/${name}"
     DEPENDS "${source}"
     COMMENT "Compressing ${name}"
     VERBATIM)
-  install(FILES "${copy}.gz" DESTINATION "${destination}")
-  set(velkor_compressed ${velkor_compressed} "${copy}.gz" PARENT_SCOPE)
+  set_property(GLOBAL APPEND PROPERTY velkor_compressed_files "${output}")
+  set(${output_variable} "${output}" PARENT_SCOPE)
 endfunction()
 
-install(TARGETS velkor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-velkor_gzip("${PROJECT_SOURCE_DIR}/man/velkor.1" ${CMAKE_INSTALL_MANDIR}/man1)
-velkor_gzip("${PROJECT_SOURCE_DIR}/packaging/changelog" ${CMAKE_INSTALL_DOCDIR})
-install(FILES README.md packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-add_custom_target(velkor_compressed_docs ALL DEPENDS ${velkor_compressed})
+# A manual page of man/, installed compressed into its section's folder with the component given.
+function(velkor_install_manual page component)
+  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section "${page}")
+  velkor_compress("${PROJECT_SOURCE_DIR}/man/${page}" compressed)
+  install(FILES "${compressed}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
+endfunction()
+
+# Every package holds the copyright and the changelog in its own documentation folder.
+velkor_compress("${PROJECT_SOURCE_DIR}/packaging/changelog" velkor_changelog)
+function(velkor_install_package_documents component)
+  string(TOUPPER ${component} upper)
+  set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" "${velkor_changelog}"
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+endfunction()
+
+install(TARGETS velkor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+velkor_install_manual(velkor.1 program)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/velkor COMPONENT program)
+velkor_install_package_documents(program)
+
+get_property(velkor_compressed_files GLOBAL PROPERTY velkor_compressed_files)
+add_custom_target(velkor_compressed_documents ALL DEPENDS ${velkor_compressed_files})
 
 set(CPACK_PACKAGE_NAME velkor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Velkor Translator Project")
 set(CPACK_PACKAGE_CONTACT "Marten Quillfeather <marten.quillfeather@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://velkor.example.org/")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "translate English text into Velkor slang, word by word, and back")
-set(CPACK_PACKAGE_DESCRIPTION "velkor is a command-line filter that replaces every word of a text that its
-vocabulary of 563 word pairs knows by its Velkor counterpart, keeping the case
-of the first letter, and passes every other byte through unchanged. With -n it
-translates from Velkor back to English.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
-set(CPACK_DEBIAN_PACKAGE_SECTION text)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+# One package for each component that has install rules, even when only one has: CPack's own default would
+# make a lone component a package of everything. A file installed with no component shows up as a package
+# of its own, which the package checks reject.
+get_cmake_property(CPACK_COMPONENTS_ALL COMPONENTS)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The packaging step, not the install, strips the binaries: their debug information goes into a -dbgsym package.
+# The packaging step, not the install, strips the binaries: their debug information goes into -dbgsym packages.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+
+# Each description's first line is its summary; no line is longer than 80 characters in the control file. An
+# empty common summary keeps CPack from putting the project's one before each package's own.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+set(velkor_about "Velkor is the invented slang of a novel's teenagers. velkor translates English
+into it word by word, with a vocabulary of 563 word pairs, and back again.")
+
+set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION text)
+set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "translate English text into Velkor slang, word by word, and back
+${velkor_about}
+.
+The program velkor replaces every word of a file that its vocabulary knows by
+its counterpart, keeping the case of the first letter, and passes every other
+byte through unchanged.")
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "English to Velkor slang translation library
+${velkor_about}
+.
+This package holds the shared library, which translates text fed to it in
+pieces of any size.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libvelkor1 (= ${PROJECT_VERSION})")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "English to Velkor slang translation library (development files)
+${velkor_about}
+.
+This package holds the C header, the pkg-config and CMake files, and the
+manual page of the library's interface.")
 
 include(CPack)
