@@ -6,7 +6,7 @@ if(VELKOR_SANITIZE OR VELKOR_FUZZ)
 endif()
 
 include(CheckPIESupported)
-check_pie_supported(LANGUAGES CXX)
+check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 set(velkor_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
@@ -16,4 +16,5 @@ add_link_options(LINKER:-z,relro LINKER:-z,now)
 
 # Debug information in the release build too, as dpkg-buildflags has it: the packaging step moves it into a
 # -dbgsym package and strips the binaries it ships.
+string(APPEND CMAKE_C_FLAGS_RELEASE " -g")
 string(APPEND CMAKE_CXX_FLAGS_RELEASE " -g")

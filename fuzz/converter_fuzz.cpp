@@ -2,8 +2,9 @@
 // aborts, and so does any sanitizer report.
 //
 // An input is read as one control byte, whose bit 0 picks the direction (1: Velkor to English), bits 1-4 tell
-// how many of the next bytes are piece lengths and bit 5 picks the converter's string output over its raw
-// buffer; those lengths; then the text.
+// how many of the next bytes are piece lengths, bit 5 picks the pipeline rules over the classic ones and
+// bits 6-7 the way in (the engine, the C API, the C++ API into a string, and the engine again); those
+// lengths; then the text.
 
 #include "support/convert_in_pieces.hpp"
 #include "support/reference_converter.hpp"
@@ -24,13 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const direction from = (data[0] & 1) != 0 ? direction::velkor_to_english : direction::english_to_velkor;
     const std::size_t count = std::min<std::size_t>((data[0] >> 1) & 0x0F, size - 1);
-    const auto api
-        = (data[0] & 0x20) != 0 ? velkor::test::converter_api::string : velkor::test::converter_api::raw_buffer;
+    const velkor::rules rules = (data[0] & 0x20) != 0 ? velkor::rules::pipeline : velkor::rules::classic;
+    constexpr velkor::test::converter_api apis[]
+        = {velkor::test::converter_api::engine, velkor::test::converter_api::c_api,
+           velkor::test::converter_api::cpp_string, velkor::test::converter_api::engine};
+    const velkor::test::converter_api api = apis[data[0] >> 6];
     const std::vector<std::size_t> lengths(data + 1, data + 1 + count);
     const std::string_view text(reinterpret_cast<const char*>(data) + 1 + count, size - 1 - count);
 
-    const std::string expected = velkor::test::reference_convert(text, from);
-    const std::string actual = velkor::test::convert_in_pieces(text, from, lengths, api);
+    const std::string expected = velkor::test::reference_convert(text, from, rules);
+    const std::string actual = velkor::test::convert_in_pieces(text, from, rules, lengths, api);
     if (actual != expected) {
         const auto [at, ignored] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
         std::fprintf(stderr, "converter and reference differ at output byte %zu (converter %zu bytes, reference %zu)\n",

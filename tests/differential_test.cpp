@@ -24,20 +24,25 @@ const std::vector<std::vector<std::size_t>> cuttings = {
     {}, {1}, {2, 0, 3}, {39}, {40}, {41}, {7, 64, 1, 0}, {4096},
 };
 
-// The first difference between the two converters on `text`, if any.
+constexpr const char* api_names[] = {"the engine", "the C API", "the C++ API into a string"};
+
+// The first difference between the converter, through each of its ways in, and the reference on `text`.
 ::testing::AssertionResult same_as_reference(const std::string& text)
 {
-    for (const direction from : both_directions) {
-        const std::string expected = reference_convert(text, from);
-        for (const converter_api api : {converter_api::raw_buffer, converter_api::string}) {
-            for (const std::vector<std::size_t>& lengths : cuttings) {
-                const std::string actual = convert_in_pieces(text, from, lengths, api);
-                if (actual != expected)
-                    return ::testing::AssertionFailure()
-                        << (from == direction::english_to_velkor ? "to Velkor" : "to English")
-                        << (api == converter_api::string ? ", into a string" : ", into a buffer") << ", pieces "
-                        << ::testing::PrintToString(lengths) << ":\n converter " << ::testing::PrintToString(actual)
-                        << "\n reference " << ::testing::PrintToString(expected);
+    for (const rules rules : {rules::classic, rules::pipeline}) {
+        for (const direction from : both_directions) {
+            const std::string expected = reference_convert(text, from, rules);
+            for (const converter_api api : {converter_api::engine, converter_api::c_api, converter_api::cpp_string}) {
+                for (const std::vector<std::size_t>& lengths : cuttings) {
+                    const std::string actual = convert_in_pieces(text, from, rules, lengths, api);
+                    if (actual != expected)
+                        return ::testing::AssertionFailure()
+                            << (rules == rules::classic ? "classic" : "pipeline") << " rules, "
+                            << (from == direction::english_to_velkor ? "to Velkor" : "to English") << ", through "
+                            << api_names[static_cast<int>(api)] << ", pieces " << ::testing::PrintToString(lengths)
+                            << ":\n converter " << ::testing::PrintToString(actual) << "\n reference "
+                            << ::testing::PrintToString(expected);
+                }
             }
         }
     }
@@ -57,7 +62,8 @@ TEST(Differential, SeedCorpus)
 }
 
 // Random texts that hit the vocabulary often, which random bytes alone hardly ever do: values of either
-// column in random case, runs of letters around the word buffer's size, and any byte between them.
+// column in random case or all in capitals, runs of letters around the word buffer's size, and any byte between
+// them.
 std::string random_text(std::mt19937& random)
 {
     std::uniform_int_distribution<std::size_t> row(0, std::size(keywords) - 1);
@@ -73,8 +79,9 @@ std::string random_text(std::mt19937& random)
             word = percent(random) < 50 ? keywords[row(random)].english : keywords[row(random)].velkor;
         else
             word.assign(run(random), static_cast<char>('a' + percent(random) % 26));
+        const int capitals = percent(random) < 10 ? 100 : 15;
         for (char& c : word)
-            if (c >= 'a' && c <= 'z' && percent(random) < 15)
+            if (c >= 'a' && c <= 'z' && percent(random) < capitals)
                 c = static_cast<char>(c - 'a' + 'A');
         if (percent(random) < 40 && !word.empty() && word[0] >= 'a' && word[0] <= 'z')
             word[0] = static_cast<char>(word[0] - 'a' + 'A');

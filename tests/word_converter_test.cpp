@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 namespace velkor {
@@ -12,13 +13,9 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string convert_all(std::string_view input, direction from)
+std::string convert_all(std::string_view input, direction from, rules rules = rules::classic)
 {
-    word_converter converter(from);
-    std::string output;
-    converter.feed(input, output);
-    converter.finish(output);
-    return output;
+    return test::convert_in_pieces(input, from, rules, {}, test::converter_api::engine);
 }
 
 struct conversion_case {
@@ -61,30 +58,52 @@ const conversion_case conversion_cases[] = {
     {std::string(1000, 'q') + "\n", to_velkor, std::string(1000, 'q') + "\n"},
 };
 
+// The pipeline rules: unknown words and words holding a byte above 0x7F pass as they are, and a word in
+// capitals gives capitals.
+const conversion_case pipeline_cases[] = {
+    {"mad Mad MAD mAD MaD", to_velkor, "bezoomny Bezoomny BEZOOMNY bezoomny Bezoomny"},
+    {"HEAVEN Heaven", to_velkor, "BOG AND ALL HIS ANGELS Bog and all his angels"},
+    {"NASA eBay Xyzzy qqq", to_velkor, "NASA eBay Xyzzy qqq"},
+    {"a I b X", to_velkor, "a I b X"},
+    {"café émad madé maéd manœuvre MADÉ", to_velkor, "café émad madé maéd manœuvre MADÉ"},  // UTF-8
+    {"mad\xE9 \xFFmad mad", to_velkor, "mad\xE9 \xFFmad bezoomny"},  // Latin-1 is left whole the same way
+    {"mad's mad-MAD r2d2 mad\r\n", to_velkor, "bezoomny's bezoomny-BEZOOMNY r2d2 bezoomny\r\n"},
+    {std::string(40, 'Q') + " Girl", to_velkor, std::string(40, 'Q') + " Dizzika"},
+    {"FIST Rooker bezoomny WONK Wonk", to_english, "PUNCH Fist mad MUMBLE Mumble"},
+    {"Dizzika DIZZIKA dIzZiKa", to_english, "Girl GIRL girl"},
+    {"in-out, CAFÉ", to_english, "in-out, CAFÉ"},
+};
+
 TEST(WordConverter, TranslatesWordsAndPassesEverythingElse)
 {
     for (const conversion_case& c : conversion_cases)
         EXPECT_EQ(convert_all(c.input, c.from), c.expected) << "input: " << c.input;
+    for (const conversion_case& c : pipeline_cases)
+        EXPECT_EQ(convert_all(c.input, c.from, rules::pipeline), c.expected) << "input: " << c.input;
 }
 
 TEST(WordConverter, TranslatesTheSameWithinALongText)
 {
     // The cases joined by line feeds, repeated at every alignment, make a text long enough for the 64-byte
     // path; it must give the same as each case alone.
-    for (const direction from : {to_velkor, to_english}) {
+    const auto joined = [](std::span<const conversion_case> cases, direction from, rules rules) {
         std::string input;
         std::string expected;
         for (std::size_t shift = 0; shift < 64; ++shift) {
             input += std::string(shift, '.');
             expected += std::string(shift, '.');
-            for (const conversion_case& c : conversion_cases) {
+            for (const conversion_case& c : cases) {
                 if (c.from == from) {
                     input += c.input + "\n";
                     expected += c.expected + "\n";
                 }
             }
         }
-        EXPECT_EQ(convert_all(input, from), expected);
+        EXPECT_EQ(convert_all(input, from, rules), expected);
+    };
+    for (const direction from : {to_velkor, to_english}) {
+        joined(conversion_cases, from, rules::classic);
+        joined(pipeline_cases, from, rules::pipeline);
     }
 }
 
@@ -103,8 +122,8 @@ TEST(WordConverter, OutputDoesNotDependOnWhereThePiecesEnd)
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             for (std::size_t second = cut; second <= text.size(); second += 5) {
                 const std::size_t lengths[] = {cut, second - cut, text.size()};
-                for (const auto api : {test::converter_api::raw_buffer, test::converter_api::string})
-                    ASSERT_EQ(test::convert_in_pieces(text, from, lengths, api), whole)
+                for (const auto api : {test::converter_api::engine, test::converter_api::c_api})
+                    ASSERT_EQ(test::convert_in_pieces(text, from, rules::classic, lengths, api), whole)
                         << "cuts at " << cut << " and " << second;
             }
         }
@@ -120,7 +139,7 @@ TEST(WordConverter, TranslatesPhrasesWordByWord)
 
 TEST(WordConverter, HoldsAnOpenWordUntilItEnds)
 {
-    word_converter converter(to_velkor);
+    translator converter(to_velkor, rules::classic);
     std::string output;
     converter.feed("so mad", output);
     EXPECT_EQ(output, "so ");

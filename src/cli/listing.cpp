@@ -3,7 +3,8 @@
 #include "platform/console.hpp"
 #include "platform/process.hpp"
 #include "platform/screen.hpp"
-#include "vocabulary/keywords.hpp"
+
+#include <velkor/velkor.hpp>
 
 #include <string>
 
@@ -18,17 +19,18 @@ constexpr std::size_t english_field_width = 20;
 
 void list_translations()
 {
-    for (std::size_t k = 0; k < keyword_count; ++k) {
+    for (std::size_t k = 0; k < velkor::vocabulary_size(); ++k) {
         if (k > 0 && k % rows_per_page == 0) {
             screen.text("\n Tolchock a key to continue...\n");
             velkor::platform::wait_for_key();
         }
+        const velkor::word_pair pair = velkor::vocabulary_pair(k);
         std::string row = "\n";
-        row += keywords[k].english;
+        row += pair.english;
         if (row.size() < 1 + english_field_width)
             row.resize(1 + english_field_width, ' ');
         row += " =  ";
-        row += keywords[k].velkor;
+        row += pair.velkor;
         screen.text(row);
     }
     velkor::platform::exit_process(0);

@@ -2,7 +2,8 @@
 
 #include "platform/screen.hpp"
 #include "translate/credits.hpp"
-#include "vocabulary/keywords.hpp"
+
+#include <velkor/velkor.hpp>
 
 #include <string>
 
@@ -41,5 +42,5 @@ void print_info()
 {
     print_version_line();
     screen.text("\n VELKOR vocabulary currently: ");
-    screen.text(std::to_string(keyword_count) + " words.\n");
+    screen.text(std::to_string(velkor::vocabulary_size()) + " words.\n");
 }

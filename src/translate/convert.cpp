@@ -2,7 +2,8 @@
 
 #include "platform/screen.hpp"
 #include "translate/banner.hpp"
-#include "translate/word_converter.hpp"
+
+#include <velkor/velkor.hpp>
 
 #include <string>
 #include <string_view>
@@ -47,15 +48,16 @@ void convert()
     screen.text("\n Starting conversion....\n");
     screen.flush();
 
-    velkor::word_converter converter(trans_flag == 0 ? velkor::direction::english_to_velkor
-                                                     : velkor::direction::velkor_to_english);
+    velkor::translator converter(trans_flag == 0 ? velkor::direction::english_to_velkor
+                                                 : velkor::direction::velkor_to_english,
+                                 velkor::rules::classic);
     std::vector<char> piece(read_size);
     std::vector<char> translated(converter.output_bound(read_size));
     for (;;) {
         const std::size_t n = infile.read(piece.data(), piece.size());
-        char* const end
-            = n == 0 ? converter.finish(translated.data()) : converter.feed({piece.data(), n}, translated.data());
-        deliver({translated.data(), static_cast<std::size_t>(end - translated.data())});
+        const std::size_t size = n == 0 ? converter.finish(translated.data(), translated.size())
+                                        : converter.feed({piece.data(), n}, translated.data(), translated.size());
+        deliver({translated.data(), size});
         if (n == 0)
             break;
     }

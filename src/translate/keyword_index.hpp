@@ -1,7 +1,8 @@
 #pragma once
 
-#include "translate/direction.hpp"
 #include "vocabulary/keywords.hpp"
+
+#include <velkor/velkor.hpp>
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "translate/direction.hpp"
+#include <velkor/velkor.hpp>
 
 #include <string_view>
 

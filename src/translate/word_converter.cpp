@@ -2,9 +2,11 @@
 
 #include "translate/ascii.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace velkor {
 
@@ -16,19 +18,60 @@ constexpr std::size_t block_size = keyword_index::block_size;
 constexpr std::size_t blocks_per_span = 8;
 constexpr std::size_t span_size = blocks_per_span * block_size;  // one bit per byte in 64 bits
 
-// Lowercases a letter: letters differ from their lower case in bit 0x20 alone.
-inline char lowered(byte letter_byte)
+// The two rule sets of velkor.h, as the converter's code is instantiated for each. Under the classic rules a
+// word is letters alone and an unknown word comes out lowercased but for its first letter. Under the pipeline
+// rules bytes above 0x7F belong to words too (no key holds one, so such a word is never found), an unknown word
+// passes as it is, and a word in capitals gives its replacement in capitals.
+struct classic_rules {
+    static constexpr bool high_bytes_in_words = false;
+    static constexpr bool lowercase_unknown = true;
+    static constexpr bool keep_capitals = false;
+};
+
+struct pipeline_rules {
+    static constexpr bool high_bytes_in_words = true;
+    static constexpr bool lowercase_unknown = false;
+    static constexpr bool keep_capitals = true;
+};
+
+template <class Rules>
+constexpr bool is_word_byte(byte b)
 {
-    return static_cast<char>(letter_byte | 0x20);
+    return is_letter(b) || (Rules::high_bytes_in_words && b >= 0x80);
 }
 
-// Writes a word's letters as an untranslated word comes out: the first as it was, the rest lowercased.
+// A letter after a word's first, as an untranslated word comes out: letters differ from their lower case in
+// bit 0x20 alone.
+template <class Rules>
+inline char untranslated(byte letter_byte)
+{
+    return static_cast<char>(Rules::lowercase_unknown ? letter_byte | 0x20 : letter_byte);
+}
+
+// Writes a word's letters as an untranslated word comes out: the first as it was, the rest as the rules say.
+template <class Rules>
 char* copy_as_untranslated(const byte* from, const byte* to, char* out)
 {
     *out++ = static_cast<char>(*from++);
     while (from != to)
-        *out++ = lowered(*from++);
+        *out++ = untranslated<Rules>(*from++);
     return out;
+}
+
+// Writes `found` over the word of `length` letters at `word_out`, whose letters as they were read give the
+// case. Returns the end of the translation.
+template <class Rules>
+char* write_translation(char* word_out, std::size_t length, std::string_view found)
+{
+    const bool capital = is_upper(static_cast<byte>(*word_out));
+    const bool capitals = Rules::keep_capitals && capital && length >= 2
+        && std::all_of(word_out + 1, word_out + length, [](char c) { return is_upper(static_cast<byte>(c)); });
+    std::memcpy(word_out, found.data(), found.size());
+    if (capitals)
+        std::transform(word_out, word_out + found.size(), word_out, to_upper);
+    else if (capital)
+        *word_out = to_upper(*word_out);
+    return word_out + found.size();
 }
 
 constexpr block each_byte(byte b)
@@ -58,6 +101,13 @@ inline block letter_bits(block b)
     return from_a & ~past_z & ~folded & each_byte(0x80);
 }
 
+// Bit 7 of each byte of the result is set where that byte of `b` belongs to a word.
+template <class Rules>
+inline block word_bits(block b)
+{
+    return Rules::high_bytes_in_words ? letter_bits(b) | (b & each_byte(0x80)) : letter_bits(b);
+}
+
 // The blocks of a word of `length` letters, at most the longest key, read from the input. A last, partial
 // block is read as the eight bytes that end the word, shifted down, when `tail_from_end` says that those are
 // input; otherwise as the eight that start it, which the caller knows to be input.
@@ -82,35 +132,45 @@ inline std::uint64_t gather_bit7(block bits)
 
 }  // namespace
 
-word_converter::word_converter(direction from) : index_(index_for(from))
+word_converter::word_converter(direction from, velkor::rules rules) : index_(index_for(from)), rules_(rules)
 {}
 
 std::size_t word_converter::output_bound(std::size_t input_size) const
 {
     // Every byte grows at most by the index's growth and a held word adds its letters; beyond that, a span is
     // stored whole past the end, and a lookup reads a whole key's width from the start of a word.
-    return index_.growth() * (input_size + index_.longest_key()) + span_size + keyword_index::max_key_letters;
+    const std::size_t fixed = span_size + keyword_index::max_key_letters;
+    const std::size_t most = (std::numeric_limits<std::size_t>::max() - fixed) / index_.growth() - index_.longest_key();
+    if (input_size > most)
+        return std::numeric_limits<std::size_t>::max();
+    return index_.growth() * (input_size + index_.longest_key()) + fixed;
 }
 
 char* word_converter::feed(std::string_view input, char* out)
 {
+    return rules_ == velkor::rules::classic ? feed_by<classic_rules>(input, out) : feed_by<pipeline_rules>(input, out);
+}
+
+template <class Rules>
+char* word_converter::feed_by(std::string_view input, char* out)
+{
     const auto* p = reinterpret_cast<const byte*>(input.data());
     const auto* const end = p + input.size();
     if (streaming_ || held_length_ > 0)
-        p = continue_word(p, end, out);
+        p = continue_word<Rules>(p, end, out);
 
     // The open word, if any: its letters so far are written, and end just before `out`.
     const byte* word = nullptr;
-    p = translate_spans(p, end, word, out);
+    p = translate_spans<Rules>(p, end, word, out);
     for (; p != end; ++p) {
-        if (is_letter(*p)) {
+        if (is_word_byte<Rules>(*p)) {
             if (word == nullptr)
                 word = p;
-            *out++ = word == p ? static_cast<char>(*p) : lowered(*p);
+            *out++ = word == p ? static_cast<char>(*p) : untranslated<Rules>(*p);
             continue;
         }
         if (word != nullptr) {
-            out = end_word(out - (p - word), static_cast<std::size_t>(p - word));
+            out = end_word<Rules>(out - (p - word), static_cast<std::size_t>(p - word));
             word = nullptr;
         }
         *out++ = static_cast<char>(*p);
@@ -120,11 +180,12 @@ char* word_converter::feed(std::string_view input, char* out)
     return out;
 }
 
-// The fast path, 64 bytes at a time. Each span is copied out at once, eight bytes to a store, with every letter
-// lowercased but a word's first: that is what a word the vocabulary lacks becomes, and most words are not in
-// it. One bit per byte then shows where words start and end, so that going from word to word costs a count
-// of zero bits rather than a branch per byte, and only a word the index finds is written again. When its
+// The fast path, 64 bytes at a time. Each span is copied out at once, eight bytes to a store, as a word the
+// vocabulary lacks comes out (under the classic rules every letter lowercased but a word's first), and most
+// words are not in it. One bit per byte then shows where words start and end, so that going from word to word costs a
+// count of zero bits rather than a branch per byte, and only a word the index finds is written again. When its
 // translation differs in length, the span is taken up again right after the word.
+template <class Rules>
 const word_converter::byte* word_converter::translate_spans(const byte* p, const byte* end, const byte*& open_word,
                                                             char*& output) const
 {
@@ -139,9 +200,12 @@ const word_converter::byte* word_converter::translate_spans(const byte* p, const
         block letter_after_previous = word != nullptr ? 0x80 : 0;
         for (std::size_t k = 0; k < blocks_per_span; ++k) {
             const block b = load(p + k * block_size);
-            const block block_letters = letter_bits(b);
+            const block block_letters = word_bits<Rules>(b);
             const block follows_letter = (block_letters << 8) | letter_after_previous;
-            store(out + k * block_size, b | ((block_letters & follows_letter) >> 2));  // bit 7 to 0x20
+            if constexpr (Rules::lowercase_unknown)
+                store(out + k * block_size, b | ((block_letters & follows_letter) >> 2));  // bit 7 to 0x20
+            else
+                store(out + k * block_size, b);
             letter_after_previous = (block_letters >> 63) << 7;
             letters |= gather_bit7(block_letters) << (k * block_size);
         }
@@ -165,7 +229,7 @@ const word_converter::byte* word_converter::translate_spans(const byte* p, const
             word = nullptr;
             if (found.empty())
                 continue;
-            char* const word_end = write_translation(word_out, found);
+            char* const word_end = write_translation<Rules>(word_out, length, found);
             if (found.size() != length) {
                 next = p + at;
                 next_out = word_end;
@@ -185,45 +249,34 @@ const word_converter::byte* word_converter::translate_spans(const byte* p, const
 char* word_converter::finish(char* out)
 {
     streaming_ = false;
-    return held_length_ > 0 ? flush_held(out) : out;
-}
-
-void word_converter::feed(std::string_view input, std::string& output)
-{
-    const std::size_t used = output.size();
-    output.resize(used + output_bound(input.size()));
-    output.resize(static_cast<std::size_t>(feed(input, output.data() + used) - output.data()));
-}
-
-void word_converter::finish(std::string& output)
-{
-    const std::size_t used = output.size();
-    output.resize(used + output_bound(0));
-    output.resize(static_cast<std::size_t>(finish(output.data() + used) - output.data()));
+    if (held_length_ == 0)
+        return out;
+    return rules_ == velkor::rules::classic ? flush_held<classic_rules>(out) : flush_held<pipeline_rules>(out);
 }
 
 // The letters at the start of a piece that go on with the word left open by the last one.
+template <class Rules>
 const word_converter::byte* word_converter::continue_word(const byte* p, const byte* end, char*& out)
 {
     const byte* run = p;
-    while (p != end && is_letter(*p))
+    while (p != end && is_word_byte<Rules>(*p))
         ++p;
     const auto run_length = static_cast<std::size_t>(p - run);
     if (!streaming_ && held_length_ + run_length <= index_.longest_key()) {
         std::memcpy(held_ + held_length_, run, run_length);
         held_length_ += run_length;
         if (p != end)
-            out = flush_held(out);
+            out = flush_held<Rules>(out);
         return p;
     }
     if (!streaming_) {
         // The word has outgrown every key: it is written as it streams.
         const auto* const held = reinterpret_cast<const byte*>(held_);
-        out = copy_as_untranslated(held, held + held_length_, out);
+        out = copy_as_untranslated<Rules>(held, held + held_length_, out);
         held_length_ = 0;
     }
     while (run != p)
-        *out++ = lowered(*run++);
+        *out++ = untranslated<Rules>(*run++);
     streaming_ = p == end;
     return p;
 }
@@ -240,31 +293,23 @@ char* word_converter::hold_word(const byte* word, std::size_t length, char* word
     return word_out;
 }
 
+template <class Rules>
 char* word_converter::flush_held(char* out)
 {
     const auto* const held = reinterpret_cast<const byte*>(held_);
-    copy_as_untranslated(held, held + held_length_, out);
-    out = end_word(out, held_length_);
+    copy_as_untranslated<Rules>(held, held + held_length_, out);
+    out = end_word<Rules>(out, held_length_);
     held_length_ = 0;
     return out;
 }
 
 // The `length` letters at `word_out`, written as an untranslated word, become their translation if the
 // vocabulary has one. Returns the end of the word's text.
+template <class Rules>
 char* word_converter::end_word(char* word_out, std::size_t length) const
 {
     const std::string_view found = index_.find(word_out, length);
-    return found.empty() ? word_out + length : write_translation(word_out, found);
-}
-
-// Writes `found` over the word at `word_out`, whose first letter, as it was read, gives the case.
-char* word_converter::write_translation(char* word_out, std::string_view found)
-{
-    const bool capital = is_upper(static_cast<byte>(*word_out));
-    std::memcpy(word_out, found.data(), found.size());
-    if (capital)
-        *word_out = to_upper(*word_out);
-    return word_out + found.size();
+    return found.empty() ? word_out + length : write_translation<Rules>(word_out, length, found);
 }
 
 }  // namespace velkor

@@ -4,50 +4,78 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 
 namespace velkor::test {
 
 namespace {
 
-// Collects what the converter writes through one of its two ways of writing.
+// Collects what one of the converter's ways of writing gives.
 class collector {
 public:
-    collector(direction from, converter_api api) : converter_(from), api_(api) {}
+    collector(direction from, velkor::rules rules, converter_api api)
+        : engine_(from, rules), translator_(from, rules), api_(api)
+    {}
 
     void feed(std::string_view piece)
     {
-        if (api_ == converter_api::string) {
-            converter_.feed(piece, whole_);
+        switch (api_) {
+        case converter_api::engine:
+            write(engine_.output_bound(piece.size()),
+                  [&](char* out, std::size_t) { return engine_.feed(piece, out) - out; });
+            return;
+        case converter_api::c_api:
+            write(translator_.output_bound(piece.size()),
+                  [&](char* out, std::size_t room) { return translator_.feed(piece, out, room); });
+            return;
+        case converter_api::cpp_string:
+            translator_.feed(piece, whole_);
             return;
         }
-        const std::unique_ptr<char[]> out(new char[converter_.output_bound(piece.size())]);
-        whole_.append(out.get(), converter_.feed(piece, out.get()));
     }
 
     std::string finish()
     {
-        if (api_ == converter_api::string) {
-            converter_.finish(whole_);
-        } else {
-            const std::unique_ptr<char[]> out(new char[converter_.output_bound(0)]);
-            whole_.append(out.get(), converter_.finish(out.get()));
+        switch (api_) {
+        case converter_api::engine:
+            write(engine_.output_bound(0), [&](char* out, std::size_t) { return engine_.finish(out) - out; });
+            break;
+        case converter_api::c_api:
+            write(translator_.output_bound(0),
+                  [&](char* out, std::size_t room) { return translator_.finish(out, room); });
+            break;
+        case converter_api::cpp_string:
+            translator_.finish(whole_);
+            break;
         }
         return whole_;
     }
 
 private:
-    word_converter converter_;
+    // Lets `translate` write into a heap block of exactly `room` bytes and keeps what it wrote.
+    template <class Translate>
+    void write(std::size_t room, Translate translate)
+    {
+        const std::unique_ptr<char[]> out(new char[room]);
+        const auto written = static_cast<std::size_t>(translate(out.get(), room));
+        if (written > room)
+            throw std::logic_error("the converter wrote past its output bound");
+        whole_.append(out.get(), written);
+    }
+
+    word_converter engine_;
+    translator translator_;
     converter_api api_;
     std::string whole_;
 };
 
 }  // namespace
 
-std::string convert_in_pieces(std::string_view text, direction from, std::span<const std::size_t> lengths,
-                              converter_api api)
+std::string convert_in_pieces(std::string_view text, direction from, velkor::rules rules,
+                              std::span<const std::size_t> lengths, converter_api api)
 {
     const bool cut = std::any_of(lengths.begin(), lengths.end(), [](std::size_t n) { return n > 0; });
-    collector converted(from, api);
+    collector converted(from, rules, api);
     for (std::size_t k = 0; !text.empty(); ++k) {
         const std::size_t n = cut ? std::min(lengths[k % lengths.size()], text.size()) : text.size();
         const std::unique_ptr<char[]> piece(new char[n]);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "translate/direction.hpp"
+#include <velkor/velkor.hpp>
 
 #include <cstddef>
 #include <span>
@@ -9,16 +9,17 @@
 
 namespace velkor::test {
 
-// Which of the converter's two ways of writing its output to use.
+// Which way into the converter a text goes.
 enum class converter_api {
-    raw_buffer,  // into a buffer of output_bound() bytes, as convert() does
-    string,      // appending to a std::string
+    engine,      // the word converter itself, into buffers of output_bound() bytes
+    c_api,       // velkor.h's velkor_feed() and velkor_finish(), into buffers of velkor_output_bound() bytes
+    cpp_string,  // velkor.hpp's translator, appending to a std::string
 };
 
-// The real converter's translation of `text`, fed piece after piece. The pieces take `lengths` in turn (a 0
-// feeds an empty piece); with no length above 0 the text goes in whole. Each piece, and each raw output
-// buffer, is a heap block of exactly its size, so that a sanitizer sees any byte read or written beyond it.
-std::string convert_in_pieces(std::string_view text, direction from, std::span<const std::size_t> lengths,
+// The translation of `text`, fed piece after piece. The pieces take `lengths` in turn (a 0 feeds an empty
+// piece); with no length above 0 the text goes in whole. Each piece, and each raw output buffer, is a heap
+// block of exactly its size, so that a sanitizer sees any byte read or written beyond it.
+std::string convert_in_pieces(std::string_view text, direction from, rules rules, std::span<const std::size_t> lengths,
                               converter_api api);
 
 }  // namespace velkor::test

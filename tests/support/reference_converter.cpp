@@ -2,6 +2,8 @@
 
 #include "support/linear_walk.hpp"
 
+#include <algorithm>
+
 namespace velkor::test {
 
 namespace {
@@ -9,6 +11,11 @@ namespace {
 bool is_letter(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_word_byte(char c)
+{
+    return is_letter(c) || static_cast<unsigned char>(c) >= 0x80;
 }
 
 bool is_upper(char c)
@@ -84,9 +91,26 @@ private:
     bool overlong_ = false;
 };
 
-}  // namespace
+// One word under the pipeline rules.
+std::string pipeline_word(std::string_view word, direction from)
+{
+    std::string lower_word;
+    for (const char c : word) {
+        if (!is_letter(c))
+            return std::string(word);
+        lower_word += lower(c);
+    }
+    std::string t(linear_walk(lower_word, from));
+    if (t.empty())
+        return std::string(word);
+    if (word.size() >= 2 && std::all_of(word.begin(), word.end(), is_upper))
+        std::transform(t.begin(), t.end(), t.begin(), upper);
+    else if (is_upper(word[0]))
+        t[0] = upper(t[0]);
+    return t;
+}
 
-std::string reference_convert(std::string_view input, direction from)
+std::string classic_convert(std::string_view input, direction from)
 {
     std::string out;
     reference converter(from, out);
@@ -94,6 +118,30 @@ std::string reference_convert(std::string_view input, direction from)
         converter.take(c);
     converter.flush();
     return out;
+}
+
+std::string pipeline_convert(std::string_view input, direction from)
+{
+    std::string out;
+    while (!input.empty()) {
+        const auto word_end = std::find_if_not(input.begin(), input.end(), is_word_byte);
+        const auto length = static_cast<std::size_t>(word_end - input.begin());
+        if (length == 0) {
+            out += input.front();
+            input.remove_prefix(1);
+            continue;
+        }
+        out += pipeline_word(input.substr(0, length), from);
+        input.remove_prefix(length);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string reference_convert(std::string_view input, direction from, rules rules)
+{
+    return rules == rules::classic ? classic_convert(input, from) : pipeline_convert(input, from);
 }
 
 }  // namespace velkor::test

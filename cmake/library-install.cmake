@@ -1,0 +1,31 @@
+# Installs libvelkor for other programs: the library, its headers, a pkg-config file and a CMake package that
+# gives the imported target velkor::velkor.
+include(CMakePackageConfigHelpers)
+
+set(velkor_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/velkor)
+
+install(TARGETS libvelkor EXPORT velkor-targets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+)
+install(DIRECTORY include/velkor DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+install(EXPORT velkor-targets NAMESPACE velkor:: DESTINATION ${velkor_cmake_dir} COMPONENT development)
+
+configure_package_config_file(cmake/velkor-config.cmake.in ${PROJECT_BINARY_DIR}/velkor-config.cmake
+  INSTALL_DESTINATION ${velkor_cmake_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/velkor-config-version.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/velkor-config.cmake ${PROJECT_BINARY_DIR}/velkor-config-version.cmake
+  DESTINATION ${velkor_cmake_dir} COMPONENT development)
+
+# The pkg-config file finds the prefix from its own place, so that the installed tree can move.
+file(RELATIVE_PATH velkor_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+configure_file(cmake/velkor.pc.in ${PROJECT_BINARY_DIR}/velkor.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/velkor.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
+
+# A program installed beside a shared libvelkor outside the system's library directories finds it all the same.
+list(FIND CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES ${CMAKE_INSTALL_FULL_LIBDIR} velkor_libdir_is_system)
+if(BUILD_SHARED_LIBS AND velkor_libdir_is_system EQUAL -1)
+  file(RELATIVE_PATH velkor_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
+  set_target_properties(velkor PROPERTIES INSTALL_RPATH "$ORIGIN/${velkor_bin_to_lib}")
+endif()

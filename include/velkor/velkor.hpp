@@ -1,0 +1,126 @@
+// libvelkor for C++: the C API of velkor.h behind a class that owns its translator and reports failures as
+// exceptions. Everything here is inline, so the library's binary interface stays the C one.
+#pragma once
+
+#include <velkor/velkor.h>
+
+#include <cstddef>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velkor {
+
+enum class direction { english_to_velkor = VELKOR_ENGLISH_TO_VELKOR, velkor_to_english = VELKOR_VELKOR_TO_ENGLISH };
+
+enum class rules { pipeline = VELKOR_RULES_PIPELINE, classic = VELKOR_RULES_CLASSIC };
+
+// Throws what a status other than VELKOR_OK stands for.
+inline void check(velkor_status status)
+{
+    switch (status) {
+    case VELKOR_OK:
+        return;
+    case VELKOR_ERROR_MEMORY:
+        throw std::bad_alloc();
+    case VELKOR_ERROR_SPACE:
+        throw std::length_error("velkor: output buffer smaller than the output bound");
+    case VELKOR_ERROR_ARGUMENT:
+        break;
+    }
+    throw std::invalid_argument("velkor: invalid argument");
+}
+
+class translator {
+public:
+    translator(direction from, velkor::rules rules)
+        : translator_(velkor_translator_new(static_cast<velkor_direction>(from), static_cast<velkor_rules>(rules)))
+    {
+        if (translator_ == nullptr)
+            throw std::bad_alloc();
+    }
+
+    translator(const translator&) = delete;
+    translator& operator=(const translator&) = delete;
+    ~translator() { velkor_translator_free(translator_); }
+
+    // The room one feed() of `input_size` bytes, or one finish(), may need in its output buffer.
+    std::size_t output_bound(std::size_t input_size) const { return velkor_output_bound(translator_, input_size); }
+
+    // Translates `input` into `output` (room for `capacity` bytes, at least output_bound(input.size())) and
+    // returns the number of bytes written; a word still open at the end is held for the next call.
+    std::size_t feed(std::string_view input, char* output, std::size_t capacity)
+    {
+        std::size_t written = 0;
+        check(velkor_feed(translator_, input.data(), input.size(), output, capacity, &written));
+        return written;
+    }
+
+    // Ends the text, writing the word still held; the translator is then ready for a new text.
+    std::size_t finish(char* output, std::size_t capacity)
+    {
+        std::size_t written = 0;
+        check(velkor_finish(translator_, output, capacity, &written));
+        return written;
+    }
+
+    // The same, appending to a string.
+    void feed(std::string_view input, std::string& output)
+    {
+        append(output, output_bound(input.size()), [&](char* out, std::size_t room) { return feed(input, out, room); });
+    }
+
+    void finish(std::string& output)
+    {
+        append(output, output_bound(0), [&](char* out, std::size_t room) { return finish(out, room); });
+    }
+
+private:
+    template <class Write>
+    static void append(std::string& output, std::size_t room, Write write)
+    {
+        const std::size_t used = output.size();
+        output.resize(used + room);
+        output.resize(used + write(output.data() + used, room));
+    }
+
+    velkor_translator* translator_;
+};
+
+// The translation of a whole text.
+inline std::string translate(std::string_view input, direction from, velkor::rules rules)
+{
+    translator t(from, rules);
+    std::string output;
+    t.feed(input, output);
+    t.finish(output);
+    return output;
+}
+
+struct word_pair {
+    std::string_view english;
+    std::string_view velkor;
+};
+
+inline std::size_t vocabulary_size()
+{
+    return velkor_vocabulary_size();
+}
+
+// The pair at `row`, from 0, in the vocabulary's order.
+inline word_pair vocabulary_pair(std::size_t row)
+{
+    const char* english = nullptr;
+    const char* velkor = nullptr;
+    if (velkor_vocabulary_pair(row, &english, &velkor) != VELKOR_OK)
+        throw std::out_of_range("velkor: no such vocabulary row");
+    return {english, velkor};
+}
+
+inline std::string_view version()
+{
+    return velkor_version();
+}
+
+}  // namespace velkor

@@ -1,0 +1,130 @@
+// The C API of velkor.h over the word converter. Nothing here throws: the converter allocates nothing, and
+// every allocation is a nothrow one whose failure is reported.
+
+#include "translate/word_converter.hpp"
+#include "vocabulary/keywords.hpp"
+
+#include <velkor/velkor.h>
+
+#include <cstdlib>
+#include <limits>
+#include <new>
+
+struct velkor_translator {
+    velkor::word_converter converter;
+};
+
+namespace {
+
+constexpr std::size_t no_bound = std::numeric_limits<std::size_t>::max();
+
+bool is_known(velkor_direction direction, velkor_rules rules)
+{
+    return (direction == VELKOR_ENGLISH_TO_VELKOR || direction == VELKOR_VELKOR_TO_ENGLISH)
+        && (rules == VELKOR_RULES_PIPELINE || rules == VELKOR_RULES_CLASSIC);
+}
+
+// The public enumerations hold the values of the C ones.
+velkor::word_converter converter_for(velkor_direction direction, velkor_rules rules)
+{
+    return {static_cast<velkor::direction>(direction), static_cast<velkor::rules>(rules)};
+}
+
+// Checks what velkor_feed() and velkor_finish() share, then lets `write` translate into `output`.
+template <class Write>
+velkor_status write_checked(velkor_translator* translator, std::size_t input_size, const char* output,
+                            std::size_t output_capacity, std::size_t* output_size, Write write)
+{
+    if (translator == nullptr || output_size == nullptr || output == nullptr)
+        return VELKOR_ERROR_ARGUMENT;
+    const std::size_t bound = translator->converter.output_bound(input_size);
+    if (bound == no_bound || output_capacity < bound)
+        return VELKOR_ERROR_SPACE;
+    *output_size = static_cast<std::size_t>(write(translator->converter) - output);
+    return VELKOR_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+velkor_translator* velkor_translator_new(velkor_direction direction, velkor_rules rules)
+{
+    if (!is_known(direction, rules))
+        return nullptr;
+    return new (std::nothrow) velkor_translator{converter_for(direction, rules)};
+}
+
+void velkor_translator_free(velkor_translator* translator)
+{
+    delete translator;
+}
+
+size_t velkor_output_bound(const velkor_translator* translator, size_t input_size)
+{
+    return translator == nullptr ? 0 : translator->converter.output_bound(input_size);
+}
+
+velkor_status velkor_feed(velkor_translator* translator, const char* input, size_t input_size, char* output,
+                          size_t output_capacity, size_t* output_size)
+{
+    if (input == nullptr && input_size > 0)
+        return VELKOR_ERROR_ARGUMENT;
+    return write_checked(translator, input_size, output, output_capacity, output_size,
+                         [&](velkor::word_converter& converter) {
+                             return input_size == 0 ? output : converter.feed({input, input_size}, output);
+                         });
+}
+
+velkor_status velkor_finish(velkor_translator* translator, char* output, size_t output_capacity, size_t* output_size)
+{
+    return write_checked(translator, 0, output, output_capacity, output_size,
+                         [&](velkor::word_converter& converter) { return converter.finish(output); });
+}
+
+char* velkor_translate(velkor_direction direction, velkor_rules rules, const char* input, size_t input_size,
+                       size_t* output_size)
+{
+    if (!is_known(direction, rules) || (input == nullptr && input_size > 0))
+        return nullptr;
+    velkor_translator translator{converter_for(direction, rules)};
+    const std::size_t fed_room = translator.converter.output_bound(input_size);
+    const std::size_t finish_room = translator.converter.output_bound(0);
+    if (fed_room == no_bound || fed_room > no_bound - finish_room - 1)
+        return nullptr;
+    auto* const output = static_cast<char*>(std::malloc(fed_room + finish_room + 1));
+    if (output == nullptr)
+        return nullptr;
+    std::size_t fed = 0;
+    std::size_t finished = 0;
+    velkor_feed(&translator, input, input_size, output, fed_room, &fed);
+    velkor_finish(&translator, output + fed, finish_room, &finished);
+    const std::size_t size = fed + finished;
+    output[size] = '\0';
+    if (output_size != nullptr)
+        *output_size = size;
+    // The bound leaves room to spare; give it back, keeping the block if the system will not.
+    auto* const fitted = static_cast<char*>(std::realloc(output, size + 1));
+    return fitted != nullptr ? fitted : output;
+}
+
+size_t velkor_vocabulary_size(void)
+{
+    return keyword_count;
+}
+
+velkor_status velkor_vocabulary_pair(size_t row, const char** english, const char** velkor)
+{
+    if (row >= keyword_count || english == nullptr || velkor == nullptr)
+        return VELKOR_ERROR_ARGUMENT;
+    *english = keywords[row].english;
+    *velkor = keywords[row].velkor;
+    return VELKOR_OK;
+}
+
+const char* velkor_version(void)
+{
+    return VELKOR_VERSION_STRING;
+}
+
+}  // extern "C"
