@@ -1,10 +1,9 @@
-# Installation under GNU directories, and the Debian packages of the same files, split the Debian way by install
-# component: `program` is the package velkor, `runtime` the shared library's libvelkor1, `development` the
-# header, link and build files of libvelkor-dev. A component without install rules makes no package.
-include(GNUInstallDirs)
-
+# Installation of the programs under GNU directories (cmake/library-install.cmake installs the library), and the
+# Debian packages of the same files, split the Debian way by install component: `program` is the package velkor,
+# `runtime` the shared library's libvelkor1, `development` the header, link and build files of libvelkor-dev.
+# A component without install rules makes no package; the `package` preset builds all three.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME velkor)
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvelkor1)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvelkor${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvelkor-dev)
 
 # Manual pages and changelogs are installed compressed the Debian way: gzip -9n leaves out the name and the time,
@@ -24,26 +23,37 @@ function(velkor_compress source output_variable)
   set(${output_variable} "${output}" PARENT_SCOPE)
 endfunction()
 
-# A manual page of man/, installed compressed into its section's folder with the component given.
-function(velkor_install_manual page component)
-  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section "${page}")
-  velkor_compress("${PROJECT_SOURCE_DIR}/man/${page}" compressed)
-  install(FILES "${compressed}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
-endfunction()
-
 # Every package holds the copyright and the changelog in its own documentation folder.
 velkor_compress("${PROJECT_SOURCE_DIR}/packaging/changelog" velkor_changelog)
 function(velkor_install_package_documents component)
   string(TOUPPER ${component} upper)
-  set(package ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" "${velkor_changelog}"
-    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_${upper}_PACKAGE_NAME} COMPONENT ${component})
 endfunction()
 
-install(TARGETS velkor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
-velkor_install_manual(velkor.1 program)
+# The programs and their manual pages; the library's interface has the pages of section 3.
+foreach(program velkor velkor-filter)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+  endif()
+endforeach()
+file(GLOB velkor_manual_pages CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/man/*.[1-9]")
+foreach(page IN LISTS velkor_manual_pages)
+  string(REGEX REPLACE ".*\\.([1-9])$" "\\1" section "${page}")
+  set(component program)
+  if(section EQUAL 3)
+    set(component development)
+  endif()
+  velkor_compress("${page}" compressed)
+  install(FILES "${compressed}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
+endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/velkor COMPONENT program)
+
 velkor_install_package_documents(program)
+velkor_install_package_documents(development)
+if(BUILD_SHARED_LIBS)
+  velkor_install_package_documents(runtime)
+endif()
 
 get_property(velkor_compressed_files GLOBAL PROPERTY velkor_compressed_files)
 add_custom_target(velkor_compressed_documents ALL DEPENDS ${velkor_compressed_files})
@@ -54,7 +64,7 @@ set(CPACK_PACKAGE_VENDOR "Velkor Translator Project")
 set(CPACK_PACKAGE_CONTACT "Marten Quillfeather <marten.quillfeather@example.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://velkor.example.org/")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 # One package for each component that has install rules, even when only one has: CPack's own default would
@@ -89,11 +99,26 @@ This package holds the shared library, which translates text fed to it in
 pieces of any size.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libvelkor1 (= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "English to Velkor slang translation library (development files)
 ${velkor_about}
 .
-This package holds the C header, the pkg-config and CMake files, and the
-manual page of the library's interface.")
+This package holds the C and C++ headers, the pkg-config and CMake files, and
+the manual page of the library's interface.")
+
+if(BUILD_SHARED_LIBS)
+  # The shared library's shlibs and symbols files tell dpkg-shlibdeps what a program built against it depends on;
+  # the symbols file lists the exported interface, which the package checks hold to the library's exports.
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+    "${PROJECT_SOURCE_DIR}/packaging/libvelkor1/symbols;${PROJECT_SOURCE_DIR}/packaging/libvelkor1/triggers")
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/ldconfig-trigger.cmake")
+  # dpkg-shlibdeps finds the library of the sibling package in the build tree, which has no shlibs file for it:
+  # the program's dependency on it is written out.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${PROJECT_BINARY_DIR}")
+  set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (>= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (= ${PROJECT_VERSION})")
+endif()
 
 include(CPack)
