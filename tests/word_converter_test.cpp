@@ -1,7 +1,7 @@
 #include "translate/word_converter.hpp"
 
 #include "support/convert_in_pieces.hpp"
-#include "translate/lookup.hpp"
+#include "support/lookup.hpp"
 
 #include <gtest/gtest.h>
 
