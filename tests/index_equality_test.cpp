@@ -1,8 +1,8 @@
 // The index the converter searches must find, for every word, exactly the row a walk from row 0 finds.
 
 #include "support/linear_walk.hpp"
-#include "translate/ascii.hpp"
 #include "support/lookup.hpp"
+#include "translate/ascii.hpp"
 #include "vocabulary/keywords.hpp"
 
 #include <gtest/gtest.h>
