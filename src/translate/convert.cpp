@@ -2,11 +2,9 @@
 
 #include "platform/screen.hpp"
 #include "translate/banner.hpp"
-#include "translate/word_converter.hpp"
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 int dump_flag = 0;
 int trans_flag = 0;
@@ -32,30 +30,40 @@ void deliver(std::string_view translated)
     }
 }
 
+// Whether the translation still has somewhere to go. When it has not, reading on is pointless, and an endless
+// input would never be left.
+bool destination_left()
+{
+    const bool to_file = dump_flag != 2 && outfile.is_open() && !outfile.failed();
+    const bool to_screen = dump_flag != 0 && !screen.failed();
+    return to_file || to_screen;
+}
+
 void report_file_error(const char* what, const std::string& name)
 {
     screen.text(what);
-    screen.data(name);
+    screen.name(name);
     screen.text("\n");
 }
 
 }  // namespace
 
-void convert()
+conversion::conversion()
+    : converter_(trans_flag == 0 ? velkor::direction::english_to_velkor : velkor::direction::velkor_to_english),
+      piece_(read_size), translated_(converter_.output_bound(read_size))
+{}
+
+void conversion::run()
 {
     velkor::print_banner();
     screen.text("\n Starting conversion....\n");
     screen.flush();
 
-    velkor::word_converter converter(trans_flag == 0 ? velkor::direction::english_to_velkor
-                                                     : velkor::direction::velkor_to_english);
-    std::vector<char> piece(read_size);
-    std::vector<char> translated(converter.output_bound(read_size));
-    for (;;) {
-        const std::size_t n = infile.read(piece.data(), piece.size());
+    while (destination_left()) {
+        const std::size_t n = infile.read(piece_.data(), piece_.size());
         char* const end
-            = n == 0 ? converter.finish(translated.data()) : converter.feed({piece.data(), n}, translated.data());
-        deliver({translated.data(), static_cast<std::size_t>(end - translated.data())});
+            = n == 0 ? converter_.finish(translated_.data()) : converter_.feed({piece_.data(), n}, translated_.data());
+        deliver({translated_.data(), static_cast<std::size_t>(end - translated_.data())});
         if (n == 0)
             break;
     }
