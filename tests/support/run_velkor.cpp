@@ -121,17 +121,22 @@ bool place(int fd, int target)
     ::_exit(127);
 }
 
-// The test's environment, plus what `options` adds.
+// The test's environment, with what `options` adds in place of the test's own values.
 std::vector<std::string> child_environment(const run_options& options)
 {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        env.emplace_back(*e);
+    std::vector<std::string> added;
     if (options.stdout_to == run_options::output::accepts_nothing) {
-        env.emplace_back("LD_PRELOAD="s + WRITE_ACCEPTS_NOTHING);
+        added.push_back("LD_PRELOAD="s + WRITE_ACCEPTS_NOTHING);
         // A sanitizer build's runtime must otherwise come first among the libraries loaded.
         const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back("ASAN_OPTIONS="s + (asan != nullptr ? asan + ":"s : ""s) + "verify_asan_link_order=0");
+        added.push_back("ASAN_OPTIONS="s + (asan != nullptr ? asan + ":"s : ""s) + "verify_asan_link_order=0");
+    }
+    std::vector<std::string> env = added;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const auto replaced = [&](const std::string& a) { return entry.starts_with(a.substr(0, a.find('=') + 1)); };
+        if (std::none_of(added.begin(), added.end(), replaced))
+            env.emplace_back(entry);
     }
     return env;
 }
