@@ -81,7 +81,6 @@ int translate_files(const char* input, const char* output)
     return output_refused || infile.failed() || outfile.failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
-// Runs the command line and returns the exit status.
 int run(int argc, char** argv)
 {
     if (argc <= 1) {

@@ -19,7 +19,6 @@ public:
     // caret notation (ESC as ^[, DEL as ^?), so that a name cannot drive the terminal.
     void name(std::string_view bytes);
 
-    // Hands everything buffered to standard output.
     void flush();
 
     // Flushes, then closes standard output: some files report a failed write only when they are closed.
@@ -29,10 +28,9 @@ public:
     // the program only once something is written.
     void mark_lost();
 
-    // Whether anything written so far failed to reach standard output.
+    // Once a write has failed nothing more is written: the first failure is the one to report, and the ones
+    // after it follow from it.
     bool failed() const { return error_ != 0; }
-
-    // The errno of the first failure.
     int error() const { return error_; }
 
 private:
