@@ -188,7 +188,7 @@ private:
 }  // namespace
 
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                      const run_options& options)
+                      const run_options& options, const std::function<void(std::string_view)>& on_output)
 {
     using errors = run_options::errors;
 
@@ -243,6 +243,8 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
         if (n <= 0)
             break;
         result.out.append(buffer, static_cast<std::size_t>(n));
+        if (on_output)
+            on_output(result.out);
     }
     ::close(out_pipe[0]);
     int status = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,10 @@ struct run_options {
 // The user and group `run_options::unprivileged` runs the program as.
 inline constexpr unsigned nobody = 65534;
 
-// Runs the built velkor in `dir` with `args` and its standard streams set up as `options` says.
+// Runs the built velkor in `dir` with `args` and its standard streams set up as `options` says. While it
+// runs, `on_output` is called with all of standard output captured so far each time more arrives.
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                      const run_options& options);
+                      const run_options& options, const std::function<void(std::string_view)>& on_output = {});
 
 // Runs the built velkor in `dir` with `args`, standard input read from `input` and standard output captured.
 // Standard error is left alone.
