@@ -3,6 +3,7 @@
 
 #include "platform/fd_io.hpp"
 #include "support/expected_output.hpp"
+#include "support/fifo_writer.hpp"
 #include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -32,16 +32,6 @@ using errors = run_options::errors;
 
 const std::string text = "Mad with-punch, HEAVEN!\n";
 const std::string translation = "Bezoomny with like-fist, Bog and all his angels!\n";
-
-std::string cannot_read(const std::string& name)
-{
-    return "\nCan't open file " + name + " for input\n";
-}
-
-std::string cannot_write(const std::string& name)
-{
-    return "\nError opening file " + name + " for output\n";
-}
 
 // What velkor reports on standard error when standard output failed with `error`.
 std::string stdout_failure(int error)
@@ -105,23 +95,58 @@ std::string long_path()
     return path + "f";
 }
 
+// Nothing is created or emptied: the output's name is not even looked at.
 TEST_F(BadInput, InputNamesThatCannotBeOpened)
 {
-    for (const std::string& name : {long_part, long_path(), "\xC9t\xE9\xFF.txt"s}) {
-        const run_result r = run({name, "out.txt"});
-        EXPECT_EQ(r.out, cannot_read(name)) << name.size() << "-byte name";
+    write_file(dir / "out.txt", "keep me");
+    fs::create_directory(dir / "folder");
+    const std::set<std::string> before = names();
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"missing.txt", "out.txt"}, cannot_read("missing.txt")},
+        {{"folder", "out.txt"}, cannot_read("folder")},
+        {{"", "out.txt"}, cannot_read("")},
+        {{"missing.txt"}, no_outfile + cannot_read("missing.txt")},
+        {{long_part, "out.txt"}, cannot_read(long_part)},
+        {{long_path(), "out.txt"}, cannot_read(long_path())},
+        {{"\xC9t\xE9\xFF.txt", "out.txt"}, cannot_read("\xC9t\xE9\xFF.txt")},
+        // Control bytes included: a pipe gets every byte as it is.
+        {{"\x1B]0;gone\x07\x7F.txt", "out.txt"}, cannot_read("\x1B]0;gone\x07\x7F.txt")},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args[0].size() << "-byte name";
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(names(), std::set<std::string>{"in.txt"}) << "nothing created";
+        EXPECT_EQ(names(), before) << "nothing created";
+        EXPECT_EQ(read_file(dir / "out.txt"), "keep me");
     }
 }
 
 TEST_F(BadInput, OutputNamesThatCannotBeOpenedStillRunTheConversion)
 {
-    for (const std::string& name : {""s, "no/such/folder/out.txt"s, long_part, long_path(), "n\xE9\xFF/out.txt"s}) {
-        const run_result r = run({"-d", "in.txt", name});
-        EXPECT_EQ(r.out, cannot_write(name) + conversion(translation)) << name.size() << "-byte name " << name;
+    fs::create_directory(dir / "folder");
+    const std::set<std::string> before = names();
+    const struct {
+        std::vector<std::string> args;
+        std::string shown;  // the translation on the screen, with -d
+    } cases[] = {
+        {{"in.txt", "folder"}, ""},
+        {{"-d", "in.txt", "folder"}, translation},
+        {{"in.txt", "no/such/folder/out.txt"}, ""},
+        {{"-d", "in.txt", ""}, translation},
+        {{"-d", "in.txt", "no/such/folder/out.txt"}, translation},
+        {{"-d", "in.txt", long_part}, translation},
+        {{"-d", "in.txt", long_path()}, translation},
+        {{"-d", "in.txt", "n\xE9\xFF/out.txt"}, translation},
+    };
+    for (const auto& c : cases) {
+        const std::string& name = c.args.back();
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.out, cannot_write(name) + conversion(c.shown)) << name.size() << "-byte name " << name;
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(names(), std::set<std::string>{"in.txt"}) << "nothing created";
+        EXPECT_EQ(names(), before) << "nothing created";
         EXPECT_EQ(read_file(dir / "in.txt"), text);
     }
 }
@@ -154,26 +179,39 @@ TEST_F(BadInput, NamesThatAreFilesLikeAnyOther)
     EXPECT_EQ(read_file(dir / "\xC9t\xE9"), "Heaven");
 }
 
+// Run as an ordinary user: root would be let through every permission. When the tests run as root, velkor runs
+// as nobody, who then owns the folder and its files as the user would.
 TEST_F(BadInput, FilesThePermissionsShutOut)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which every permission lets through";
+    const bool as_root = ::geteuid() == 0;
     write_file(dir / "locked.txt", text);
     ::chmod((dir / "locked.txt").c_str(), 0);
     write_file(dir / "read-only.txt", "keep me");
     ::chmod((dir / "read-only.txt").c_str(), 0444);
     fs::create_directory(dir / "shut");
     ::chmod((dir / "shut").c_str(), 0555);
+    if (as_root) {
+        for (const fs::path& file :
+             {dir.path(), dir / "in.txt", dir / "locked.txt", dir / "read-only.txt", dir / "shut"})
+            ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0) << file;
+    }
     const std::set<std::string> before = names();
+    const run_options as_user{.unprivileged = as_root};
 
-    run_result r = run({"locked.txt", "out.txt"});
+    run_result r = run({"locked.txt", "out.txt"}, as_user);
     EXPECT_EQ(r.out, cannot_read("locked.txt"));
     EXPECT_EQ(r.status, 1);
     for (const std::string name : {"read-only.txt", "shut/out.txt"}) {
-        r = run({"in.txt", name});
+        r = run({"in.txt", name}, as_user);
         EXPECT_EQ(r.out, cannot_write(name) + conversion());
         EXPECT_EQ(r.status, 1);
     }
+    // The folder itself is writable: a new output is created as usual.
+    r = run({"in.txt", "new.txt"}, as_user);
+    EXPECT_EQ(r.out, conversion());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir / "new.txt"), translation);
+    fs::remove(dir / "new.txt");
     EXPECT_EQ(names(), before);
     EXPECT_EQ(read_file(dir / "read-only.txt"), "keep me");
     ::chmod((dir / "shut").c_str(), 0755);
@@ -210,11 +248,20 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
          {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(ENOSPC), true},
         {"screen only, standard output full", {.stdout_to = output::full, .stderr_to = errors::captured},
          {"in.txt"}, "", 1, stdout_failure(ENOSPC), false},
+        // Nothing written is nothing lost.
+        {"options that write nothing, standard output closed",
+         {.stdout_to = output::closed, .stderr_to = errors::captured}, {"-d"}, "", 0, "", false},
+        {"an option that writes, standard output closed", {.stdout_to = output::closed, .stderr_to = errors::captured},
+         {"-x"}, "", 1, stdout_failure(EBADF), false},
+        {"standard output takes no byte", {.stdout_to = output::accepts_nothing, .stderr_to = errors::captured},
+         {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(EIO), true},
         // clang-format on
     };
     for (const auto& c : cases) {
         fs::remove(dir / "out.txt");
-        const run_result r = run(c.args, c.options);
+        run_options options = c.options;
+        options.time_limit_seconds = 20;
+        const run_result r = run(c.args, options);
         EXPECT_EQ(r.out, c.out) << c.what;
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(r.err, c.err) << c.what;
@@ -225,6 +272,123 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
         }
         EXPECT_EQ(read_file(dir / "in.txt"), text) << c.what;
     }
+}
+
+// Standard output sent to a regular file that velkor is also asked to write, or to read. Written through two
+// descriptors, the file would be garbled; read while it grows, the input would never end. The regular file
+// standard output writes to counts as an output that cannot be opened, and as the input nothing is translated.
+TEST_F(BadInput, StandardOutputsOwnFile)
+{
+    const std::string refused = "velkor: in.txt: input file is standard output\n";
+    const struct {
+        const char* what;
+        output stdout_to;
+        std::string_view stdout_file;
+        std::vector<std::string> args;
+        std::string before;  // in the standard output's file before the run
+        std::string after;   // and after it; what a pipe received
+        int status;
+        std::string err;
+    } cases[] = {
+        // clang-format off
+        {"/dev/stdout, > f", output::file, "f", {"in.txt", "/dev/stdout"}, "",
+         cannot_write("/dev/stdout") + conversion(), 1, ""},
+        {"f, > f", output::file, "f", {"in.txt", "f"}, "", cannot_write("f") + conversion(), 1, ""},
+        {"-d, /dev/stdout, > f", output::file, "f", {"-d", "in.txt", "/dev/stdout"}, "",
+         cannot_write("/dev/stdout") + conversion(translation), 1, ""},
+        {"/dev/stdout, >> log", output::appended, "log", {"in.txt", "/dev/stdout"}, "old entry\n",
+         "old entry\n" + cannot_write("/dev/stdout") + conversion(), 1, ""},
+        {"/dev/stdout, a pipe", output::captured, "", {"in.txt", "/dev/stdout"}, "", conversion(translation), 0, ""},
+        {"screen only, >> in.txt", output::appended, "in.txt", {"in.txt"}, text, text, 1, refused},
+        {"-d, >> in.txt", output::appended, "in.txt", {"-d", "in.txt", "out.txt"}, text, text, 1, refused},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        write_file(dir / "in.txt", text);
+        if (!c.stdout_file.empty())
+            write_file(dir / std::string(c.stdout_file), c.before);
+        // A translation that fed itself would otherwise fill the disk.
+        const run_result r = run(c.args,
+                                 {.stdout_to = c.stdout_to,
+                                  .stdout_file = c.stdout_file,
+                                  .stderr_to = errors::captured,
+                                  .time_limit_seconds = 20,
+                                  .file_size_kib = 1024});
+        EXPECT_EQ(c.stdout_file.empty() ? r.out : read_file(dir / std::string(c.stdout_file)), c.after) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+        EXPECT_EQ(read_file(dir / "in.txt"), text) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "out.txt")) << c.what;
+        if (!c.stdout_file.empty() && c.stdout_file != "in.txt")
+            fs::remove(dir / std::string(c.stdout_file));
+    }
+}
+
+// An endless input with no destination left for its translation: velkor stops reading and reports as it does
+// for a finite one.
+TEST_F(BadInput, EndlessInputWithNowhereToWrite)
+{
+    const struct {
+        const char* what;
+        output stdout_to;
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"output file full",
+         output::captured,
+         {"/dev/zero", "/dev/full"},
+         conversion("", error_writing("/dev/full")),
+         ""},
+        {"output file not opened",
+         output::captured,
+         {"/dev/zero", "no/such/out.txt"},
+         cannot_write("no/such/out.txt") + conversion(),
+         ""},
+        {"screen only, standard output full", output::full, {"/dev/zero"}, "", stdout_failure(ENOSPC)},
+        {"both full", output::full, {"-d", "/dev/zero", "/dev/full"}, "", stdout_failure(ENOSPC)},
+    };
+    for (const auto& c : cases) {
+        const run_result r
+            = run(c.args, {.stdout_to = c.stdout_to, .stderr_to = errors::captured, .time_limit_seconds = 20});
+        EXPECT_EQ(r.out, c.out) << c.what;
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+    }
+}
+
+// The least address space, in KiB, in which `velkor -i` runs; 0 when even a generous one is not enough, as in
+// a sanitizer build, which reserves far more.
+std::size_t least_address_space_kib(const fs::path& dir)
+{
+    std::size_t enough = 1 << 20;
+    const auto runs_in = [&](std::size_t kib) {
+        return run_velkor({"-i"}, dir, {.stderr_to = errors::closed, .address_space_kib = kib}).status == 0;
+    };
+    if (!runs_in(enough))
+        return 0;
+    std::size_t too_little = 0;
+    while (enough - too_little > 4) {
+        const std::size_t middle = too_little + (enough - too_little) / 2;
+        (runs_in(middle) ? enough : too_little) = middle;
+    }
+    return enough;
+}
+
+// Memory runs out before the conversion can start (`ulimit -v`): a message and status 1, and the output file
+// is left as it was.
+TEST_F(BadInput, MemoryRunsOutBeforeTheConversion)
+{
+    const std::size_t least = least_address_space_kib(dir.path());
+    if (least == 0)
+        GTEST_SKIP() << "velkor does not run in 1 GiB of address space";
+    write_file(dir / "out.txt", "keep me");
+    // A screen's worth more than the info screen needs, far less than the conversion's buffers.
+    const run_result r = run({"in.txt", "out.txt"}, {.stderr_to = errors::captured, .address_space_kib = least + 16});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velkor: out of memory\n");
+    EXPECT_EQ(read_file(dir / "out.txt"), "keep me");
 }
 
 // `velkor -d in out | head -c 10`: the reader goes away long before the translation is shown.
@@ -278,51 +442,18 @@ char giant_output_at(std::size_t at)
     return static_cast<char>('a' + at % 26);
 }
 
-// Writes `size` bytes, byte `at` being byte_at(at), into a FIFO from a thread of its own.
-class fifo_writer {
-public:
-    fifo_writer(fs::path fifo, std::size_t size, char (*byte_at)(std::size_t))
-        : fifo_(std::move(fifo)), size_(size), byte_at_(byte_at), thread_([this] { write_everything(); })
-    {}
-    fifo_writer(const fifo_writer&) = delete;
-    fifo_writer& operator=(const fifo_writer&) = delete;
-
-    ~fifo_writer()
-    {
-        // Opening the other end lets the thread end even if velkor never opened the FIFO.
-        const int reader = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (reader >= 0)
-            ::close(reader);
-        thread_.join();
-    }
-
-private:
-    void write_everything()
-    {
-        // A reader that goes away early fails the write instead of ending the test process.
-        sigset_t pipe_signal;
-        sigemptyset(&pipe_signal);
-        sigaddset(&pipe_signal, SIGPIPE);
-        ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-        const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
+// Writes `size` bytes, byte `at` being byte_at(at), to `fd`.
+void write_generated(int fd, std::size_t size, char (*byte_at)(std::size_t))
+{
+    std::string chunk;
+    for (std::size_t at = 0; at < size;) {
+        chunk.clear();
+        for (; at < size && chunk.size() < (1 << 16); ++at)
+            chunk += byte_at(at);
+        if (!platform::write_all(fd, chunk))
             return;
-        std::string chunk;
-        for (std::size_t at = 0; at < size_;) {
-            chunk.clear();
-            for (; at < size_ && chunk.size() < (1 << 16); ++at)
-                chunk += byte_at_(at);
-            if (!platform::write_all(fd, chunk))
-                break;
-        }
-        ::close(fd);
     }
-
-    fs::path fifo_;
-    std::size_t size_;
-    char (*byte_at_)(std::size_t);
-    std::thread thread_;
-};
+}
 
 // The offset of the first byte of `file` that is not byte_at(offset), or the file's size when all are.
 std::size_t first_difference(const fs::path& file, char (*byte_at)(std::size_t))
@@ -349,7 +480,7 @@ TEST_F(BadInput, AGiantWordFromAFifoComesOutWholeInFlatMemory)
     const std::size_t size = giant_letters + giant_tail.size();
     run_result giant;
     {
-        const fifo_writer writer(fifo, size, giant_input_at);
+        const fifo_writer writer(fifo, [size](int fd) { write_generated(fd, size, giant_input_at); });
         giant = run({"giant.fifo", "out.txt"});
     }
     EXPECT_EQ(giant.out, conversion());

@@ -6,11 +6,13 @@
 #include "translate/convert.hpp"
 
 #include <cstdlib>
+#include <new>
 #include <string>
 
 using velkor::platform::exit_process;
 using velkor::platform::finish_process;
 using velkor::platform::screen;
+using velkor::platform::warn;
 
 namespace {
 
@@ -40,7 +42,7 @@ void act_on_option(unsigned char option)
         about_vesk();
         return;
     case 'd':
-        dump_flag = 1;
+        dump_flag = dump_to_file_and_screen;
         return;
     default:
         screen.text("\n Very appy polly loggy, o droog, but option -");
@@ -51,29 +53,49 @@ void act_on_option(unsigned char option)
     }
 }
 
-// Opens the files named at argv[i] (and argv[i + 1]) and translates. Returns the exit status.
-int translate_files(int argc, char** argv, int i)
+// Opens `input` and `output` (null: the screen only) and translates. Returns the exit status.
+int translate_files(const char* input, const char* output)
 {
-    const bool last = i + 1 == argc;
-    if (last) {
-        screen.text("\nNo outfile specified - outputting to screen.\n");
-        dump_flag = 2;
-    }
-    if (!infile.open(argv[i])) {
-        screen.text("\nCan't open file ");
-        screen.data(argv[i]);
-        screen.text(" for input\n");
+    const bool opened = infile.open(input);
+    // A translation shown on the screen when the screen is the input itself would be read again, without
+    // end; nothing at all is written there then.
+    if (opened && (output == nullptr || dump_flag != dump_to_file) && infile.is_standard_output()) {
+        velkor::platform::report_error({infile.name(), ": input file is standard output"});
         return EXIT_FAILURE;
     }
+    if (output == nullptr) {
+        screen.text("\nNo outfile specified - outputting to screen.\n");
+        dump_flag = dump_to_screen;
+    }
+    if (!opened) {
+        warn("Can't open file ", input, " for input");
+        return EXIT_FAILURE;
+    }
+    reserve_conversion_memory();
     bool output_refused = false;
-    if (dump_flag != 2 && !outfile.open(argv[i + 1], infile)) {
-        screen.text("\nError opening file ");
-        screen.data(argv[i + 1]);
-        screen.text(" for output\n");
+    if (output != nullptr && !outfile.open(output, infile)) {
+        warn("Error opening file ", output, " for output");
         output_refused = true;
     }
     convert();
     return output_refused || infile.failed() || outfile.failed() ? EXIT_FAILURE : EXIT_SUCCESS;
+}
+
+int run(int argc, char** argv)
+{
+    if (argc <= 1) {
+        print_usage();
+        return EXIT_SUCCESS;
+    }
+    // Options act as they are met; the first argument without a dash names the input, and nothing after
+    // the output's name is looked at.
+    for (int i = 1; i < argc; ++i) {
+        const char* cp = argv[i];
+        if (cp[0] != '-')
+            return translate_files(cp, i + 1 < argc ? argv[i + 1] : nullptr);
+        act_on_option(static_cast<unsigned char>(cp[1]));
+    }
+    return EXIT_SUCCESS;
 }
 
 }  // namespace
@@ -81,17 +103,10 @@ int translate_files(int argc, char** argv, int i)
 int main(int argc, char** argv)
 {
     velkor::platform::claim_standard_descriptors();
-    if (argc <= 1) {
-        print_usage();
-        return finish_process(EXIT_SUCCESS);
+    try {
+        return finish_process(run(argc, argv));
+    } catch (const std::bad_alloc&) {
+        velkor::platform::report_error({"out of memory"});
+        return finish_process(EXIT_FAILURE);
     }
-    // Options act as they are met; the first argument without a dash names the input, and nothing after
-    // the output's name is looked at.
-    for (int i = 1; i < argc; ++i) {
-        const char* cp = argv[i];
-        if (cp[0] != '-')
-            return finish_process(translate_files(argc, argv, i));
-        act_on_option(static_cast<unsigned char>(cp[1]));
-    }
-    return finish_process(EXIT_SUCCESS);
 }

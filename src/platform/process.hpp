@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 namespace velkor::platform {
 
 // Call first thing: makes sure descriptors 0, 1 and 2 are open (on /dev/null where they were closed), so that
@@ -10,7 +13,12 @@ void claim_standard_descriptors();
 // output failed, which is then reported on standard error.
 int finish_process(int status);
 
-// Ends the process through finish_process.
+// Writes "velkor: ", then `parts`, then a line end to standard error. It allocates nothing, so it works when
+// memory has run out.
+void report_error(std::initializer_list<std::string_view> parts);
+
+// For options that end the program at once: standard output is checked on the way out as when main returns,
+// so that no way out loses a write error.
 [[noreturn]] void exit_process(int status);
 
 }  // namespace velkor::platform

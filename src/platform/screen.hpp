@@ -15,19 +15,22 @@ public:
     // Bytes that belong to the user (translated text, file names), written exactly as they are.
     void data(std::string_view bytes);
 
-    // Hands everything buffered to standard output.
+    // A file name the user gave, as it is; on a terminal, though, every byte below 0x20 and 0x7F is shown in
+    // caret notation (ESC as ^[, DEL as ^?), so that a name cannot drive the terminal.
+    void name(std::string_view bytes);
+
     void flush();
 
     // Flushes, then closes standard output: some files report a failed write only when they are closed.
     void close();
 
-    // Standard output was closed before the program started: everything written to it is lost.
+    // Standard output was closed before the program started: everything written to it is lost, which fails
+    // the program only once something is written.
     void mark_lost();
 
-    // Whether anything written so far failed to reach standard output.
+    // Once a write has failed nothing more is written: the first failure is the one to report, and the ones
+    // after it follow from it.
     bool failed() const { return error_ != 0; }
-
-    // The errno of the first failure.
     int error() const { return error_; }
 
 private:
@@ -35,8 +38,13 @@ private:
 
     std::string buffer_;
     int error_ = 0;
+    bool lost_ = false;
 };
 
 extern screen_writer screen;
+
+// A message about a file the user named, on a line of its own: `before`, the name as screen.name() shows it,
+// `after`. Every such message goes through here so that none can show a name raw on a terminal.
+void warn(std::string_view before, std::string_view name, std::string_view after = {});
 
 }  // namespace velkor::platform

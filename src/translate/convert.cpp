@@ -8,10 +8,9 @@
 #include <cstddef>
 #include <memory>
 #include <new>
-#include <string>
 #include <string_view>
 
-int dump_flag = 0;
+int dump_flag = dump_to_file;
 int trans_flag = 0;
 velkor::platform::input_file infile;
 velkor::platform::output_file outfile;
@@ -19,6 +18,7 @@ velkor::platform::output_file outfile;
 namespace {
 
 using velkor::platform::screen;
+using velkor::platform::warn;
 
 // Input is read in pieces of this size, or less when less is waiting (a pipe), so memory stays flat.
 constexpr std::size_t read_size = std::size_t{1} << 18;
@@ -37,49 +37,75 @@ buffer make_buffer(std::size_t size)
     return buffer(static_cast<char*>(::operator new[](size, buffer_alignment)));
 }
 
+struct conversion_memory {
+    explicit conversion_memory(velkor::direction from)
+        : converter(from, velkor::rules::classic), room(converter.output_bound(read_size)),
+          piece(make_buffer(read_size)), translated(make_buffer(room))
+    {}
+
+    velkor::translator converter;
+    std::size_t room;
+    buffer piece;
+    buffer translated;
+};
+
+std::unique_ptr<conversion_memory> memory;
+
 // Sends one piece of translation to its destinations. The screen is flushed at once, so that what has been
 // read is shown before the next read waits for more.
 void deliver(std::string_view translated)
 {
-    if (dump_flag != 2)
+    if (dump_flag != dump_to_screen)
         outfile.write(translated);
-    if (dump_flag != 0) {
+    if (dump_flag != dump_to_file) {
         screen.data(translated);
         screen.flush();
     }
 }
 
-void report_file_error(const char* what, const std::string& name)
+// Whether the translation still has somewhere to go. When it has not, reading on is pointless, and an endless
+// input would never be left.
+bool destination_left()
 {
-    screen.text(what);
-    screen.data(name);
-    screen.text("\n");
+    const bool to_file = dump_flag != dump_to_screen && outfile.is_open() && !outfile.failed();
+    const bool to_screen = dump_flag != dump_to_file && !screen.failed();
+    return to_file || to_screen;
 }
 
 }  // namespace
 
+void reserve_conversion_memory()
+{
+    memory = std::make_unique<conversion_memory>(trans_flag == 0 ? velkor::direction::english_to_velkor
+                                                                 : velkor::direction::velkor_to_english);
+}
+
 void convert()
 {
+    if (!memory)
+        reserve_conversion_memory();
     velkor::print_banner();
     screen.text("\n Starting conversion....\n");
     screen.flush();
 
-    velkor::translator converter(trans_flag == 0 ? velkor::direction::english_to_velkor
-                                                 : velkor::direction::velkor_to_english,
-                                 velkor::rules::classic);
-    const buffer piece = make_buffer(read_size);
-    const std::size_t room = converter.output_bound(read_size);
-    const buffer translated = make_buffer(room);
-    std::size_t n = 0;
-    while ((n = infile.read(piece.get(), read_size)) != 0)
-        deliver({translated.get(), converter.feed({piece.get(), n}, translated.get(), room)});
-    deliver({translated.get(), converter.finish(translated.get(), room)});
+    velkor::translator& converter = memory->converter;
+    char* const piece = memory->piece.get();
+    char* const translated = memory->translated.get();
+    const std::size_t room = memory->room;
+    while (destination_left()) {
+        const std::size_t n = infile.read(piece, read_size);
+        if (n == 0) {
+            deliver({translated, converter.finish(translated, room)});
+            break;
+        }
+        deliver({translated, converter.feed({piece, n}, translated, room)});
+    }
 
     infile.close();
     outfile.close();
     if (infile.failed())
-        report_file_error("\nError reading file ", infile.name());
+        warn("Error reading file ", infile.name());
     if (outfile.failed())
-        report_file_error("\nError writing file ", outfile.name());
+        warn("Error writing file ", outfile.name());
     screen.text("\n Conversion complete! \n");
 }
