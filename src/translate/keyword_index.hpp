@@ -64,14 +64,14 @@ public:
             const std::uint64_t h = hash(letters[0], word.size());
             present_[present_word(h)] |= present_bit(h);
             std::size_t k = slot_of(h);
-            while (slots_[k] != 0 && entries_[slots_[k] - 1].letters != letters)
+            while (slots_[k] != 0 && entries_[slots_[k]].letters != letters)
                 k = (k + 1) % slot_count;
             if (slots_[k] == 0) {
-                entry& e = entries_[entry_count_];
+                entry& e = entries_[++entry_count_];
                 e.letters = letters;
                 std::copy(value.begin(), value.end(), e.value);
                 e.value_size = value.size();
-                slots_[k] = static_cast<std::uint16_t>(++entry_count_);
+                slots_[k] = static_cast<std::uint16_t>(entry_count_);
                 growth_ = std::max(growth_, (value.size() + word.size() - 1) / word.size());
             }
             longest_key_ = std::max(longest_key_, word.size());
@@ -94,7 +94,7 @@ public:
         for (std::size_t k = slot_of(h);; k = (k + 1) % slot_count) {
             if (slots_[k] == 0)
                 return nullptr;
-            const entry& e = entries_[slots_[k] - 1];
+            const entry& e = entries_[slots_[k]];
             if (e.letters[0] == first && e.letters[1] == second)
                 return &e;
         }
@@ -167,9 +167,9 @@ private:
     static constexpr std::size_t slot_of(std::uint64_t h) { return static_cast<std::size_t>(h >> 52) % slot_count; }
 
     direction from_;
-    std::array<std::uint16_t, slot_count> slots_{};  // an entry's number from 1; 0 empty
+    std::array<std::uint16_t, slot_count> slots_{};  // an entry's index; 0, which no entry has, is empty
     std::array<std::uint64_t, present_bits / 64> present_{};
-    std::array<entry, keyword_count> entries_{};
+    std::array<entry, keyword_count + 1> entries_{};
     std::size_t entry_count_ = 0;
     std::size_t longest_key_ = 0;
     std::size_t growth_ = 1;
