@@ -148,8 +148,8 @@ const velkorPage = (() => {
       shown += line.hidden ? 0 : 1;
     }
     const total = pairRows.rows.length;
-    pairCount.textContent =
-      query === "" ? `${numbers.format(total)} pairs` : `${shown} of ${numbers.format(total)} pairs match “${query}”`;
+    const all = `${numbers.format(total)} pairs`;
+    pairCount.textContent = query === "" ? all : `${shown} of ${all} match “${query}”`;
   }
 
   function start() {

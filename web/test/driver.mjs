@@ -8,6 +8,8 @@ import puppeteer from "puppeteer-core";
 export const repository = resolve(fileURLToPath(import.meta.url), "../../..");
 export const defaultPage = resolve(repository, "build/wasm/velkor.html");
 
+export const directionNames = { english: "English to Velkor", velkor: "Velkor to English" };
+
 const settingValues = {
   direction: { english: "0", velkor: "1" },
   rules: { pipeline: "0", classic: "1" },

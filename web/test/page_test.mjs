@@ -8,10 +8,14 @@
 import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
 import { megabyteText } from "./corpus.mjs";
-import { choose, defaultPage, openPage, paste, repository, settled, textOf, type, valueOf } from "./driver.mjs";
+import { choose, defaultPage, directionNames, openPage, paste, repository, settled, textOf, type, valueOf }
+  from "./driver.mjs";
 
-const [pageFile = defaultPage, filter = resolve(repository, "build/velkor-filter"), screenshot = resolve(repository, "build/wasm/velkor-page.png")] =
-  process.argv.slice(2);
+const [
+  pageFile = defaultPage,
+  filter = resolve(repository, "build/velkor-filter"),
+  screenshot = resolve(repository, "build/wasm/velkor-page.png"),
+] = process.argv.slice(2);
 
 // `how`: "paste" sets the whole text at once, "type" types it key by key, "switch" pastes it under the other
 // direction and then switches to this one, so that the translation must follow the switch alone.
@@ -65,7 +69,8 @@ function firstDifference(shown, expected) {
   let at = 0;
   while (at < shown.length && at < expected.length && shown[at] === expected[at]) ++at;
   const around = (bytes) => JSON.stringify(bytes.subarray(Math.max(0, at - 20), at + 20).toString("utf8"));
-  return `${shown.length} bytes shown, ${expected.length} expected; from byte ${at}: ${around(shown)} against ${around(expected)}`;
+  return `${shown.length} bytes shown, ${expected.length} expected; ` +
+    `from byte ${at}: ${around(shown)} against ${around(expected)}`;
 }
 
 async function checkTranslations(tab) {
@@ -81,7 +86,7 @@ async function checkTranslations(tab) {
     const source = await valueOf(tab, "#source");
     const shown = Buffer.from(await valueOf(tab, "#translation"), "utf8");
     const expected = filterOutput(source, direction, rules);
-    const label = `${name} (${direction === "english" ? "English to Velkor" : "Velkor to English"}, ${rules})`;
+    const label = `${name} (${directionNames[direction]}, ${rules})`;
     if (source !== text) check(label, false, `the input box holds ${JSON.stringify(source.slice(0, 80))}`);
     else check(label, shown.equals(expected), firstDifference(shown, expected));
   }
@@ -106,7 +111,8 @@ async function checkLabelsFollowDirection(tab) {
 
 async function checkSearch(tab) {
   const visiblePairs = () =>
-    tab.$$eval("#pairs tbody tr:not([hidden])", (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+    tab.$$eval("#pairs tbody tr:not([hidden])", (rows) =>
+      rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
   const all = await visiblePairs();
   check("the vocabulary lists 563 pairs", all.length === 563, `${all.length} listed`);
 
@@ -115,11 +121,13 @@ async function checkSearch(tab) {
   await tab.waitForFunction(() => document.getElementById("pair-count").textContent.includes("match"));
   const found = await visiblePairs();
   const count = await textOf(tab, "#pair-count");
-  check("searching 'girl' shows girl = dizzika", found.some(([english, velkor]) => english === "girl" && velkor === "dizzika"),
-    JSON.stringify(found));
-  check("every pair shown holds 'girl'", found.length > 0 && found.every((pair) => pair.join(" ").includes("girl")),
-    JSON.stringify(found));
-  check("the announced count is the number of pairs shown", count.startsWith(`${found.length} of 563 pairs match`), count);
+  const shown = JSON.stringify(found);
+  const girl = found.some(([english, velkor]) => english === "girl" && velkor === "dizzika");
+  check("searching 'girl' shows girl = dizzika", girl, shown);
+  const allHold = found.length > 0 && found.every((pair) => pair.join(" ").includes("girl"));
+  check("every pair shown holds 'girl'", allHold, shown);
+  check("the announced count is the number of pairs shown", count.startsWith(`${found.length} of 563 pairs match`),
+    count);
   const live = await tab.$eval("#pair-count", (element) => element.getAttribute("aria-live"));
   check("the count is announced", live === "polite", `aria-live ${live}`);
 }
