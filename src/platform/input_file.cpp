@@ -1,6 +1,7 @@
 #include "platform/input_file.hpp"
 
 #include "platform/fd_io.hpp"
+#include "platform/file_identity.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,8 +28,7 @@ bool input_file::open(const char* path)
         return false;
     }
     fd_ = fd;
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    identity_ = st;
     return true;
 }
 
@@ -54,7 +54,12 @@ void input_file::close()
 
 bool input_file::is_same_file(const struct stat& st) const
 {
-    return st.st_dev == device_ && st.st_ino == inode_;
+    return same_file(identity_, st);
+}
+
+bool input_file::is_standard_output() const
+{
+    return platform::is_standard_output(identity_);
 }
 
 }  // namespace velkor::platform

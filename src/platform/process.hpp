@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
 namespace velkor::platform {
 
 // Call first thing: makes sure descriptors 0, 1 and 2 are open (on /dev/null where they were closed), so that
@@ -9,6 +12,10 @@ void claim_standard_descriptors();
 // Flushes and closes standard output and returns the exit status to end with: `status`, or 1 when standard
 // output failed, which is then reported on standard error.
 int finish_process(int status);
+
+// Writes "velkor: ", then `parts`, then a line end to standard error. It allocates nothing, so it works when
+// memory has run out.
+void report_error(std::initializer_list<std::string_view> parts);
 
 // Ends the process through finish_process.
 [[noreturn]] void exit_process(int status);
