@@ -25,13 +25,13 @@ void claim_standard_descriptors()
     }
 }
 
-int finish_process(int status)
+int finish_process(int status, std::string_view program)
 {
     screen.close();
     if (!screen.failed())
         return status;
     const std::string message
-        = std::string("velkor: error writing standard output: ") + std::strerror(screen.error()) + "\n";
+        = std::string(program) + ": error writing standard output: " + std::strerror(screen.error()) + "\n";
     write_all(STDERR_FILENO, message);
     return EXIT_FAILURE;
 }

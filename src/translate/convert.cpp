@@ -2,12 +2,12 @@
 
 #include "platform/screen.hpp"
 #include "translate/banner.hpp"
+#include "translate/translate_pieces.hpp"
 
 #include <velkor/velkor.hpp>
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 int dump_flag = 0;
 int trans_flag = 0;
@@ -17,9 +17,6 @@ velkor::platform::output_file outfile;
 namespace {
 
 using velkor::platform::screen;
-
-// Input is read in pieces of this size, or less when less is waiting (a pipe), so memory stays flat.
-constexpr std::size_t read_size = 1 << 17;
 
 // Sends one piece of translation to its destinations. The screen is flushed at once, so that what has been
 // read is shown before the next read waits for more.
@@ -51,16 +48,10 @@ void convert()
     velkor::translator converter(trans_flag == 0 ? velkor::direction::english_to_velkor
                                                  : velkor::direction::velkor_to_english,
                                  velkor::rules::classic);
-    std::vector<char> piece(read_size);
-    std::vector<char> translated(converter.output_bound(read_size));
-    for (;;) {
-        const std::size_t n = infile.read(piece.data(), piece.size());
-        const std::size_t size = n == 0 ? converter.finish(translated.data(), translated.size())
-                                        : converter.feed({piece.data(), n}, translated.data(), translated.size());
-        deliver({translated.data(), size});
-        if (n == 0)
-            break;
-    }
+    velkor::translate_pieces(infile, converter, [](std::string_view translated) {
+        deliver(translated);
+        return true;
+    });
 
     infile.close();
     outfile.close();
