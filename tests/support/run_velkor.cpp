@@ -94,31 +94,35 @@ bool place(int fd, int target)
 
 }  // namespace
 
-run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                      const run_options& options)
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& dir, const run_options& options)
 {
     using output = run_options::output;
     using errors = run_options::errors;
 
     const temp_file input(options.input);
     const temp_file errors_file("");
-    const int full = options.stdout_to == output::full ? ::open("/dev/full", O_WRONLY | O_CLOEXEC) : -1;
-    if (options.stdout_to == output::full && full < 0)
-        throw std::runtime_error("cannot open /dev/full");
+    int file = -1;
+    if (options.stdout_to == output::full)
+        file = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    else if (options.stdout_to == output::appended)
+        file = ::open(options.stdout_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if ((options.stdout_to == output::full || options.stdout_to == output::appended) && file < 0)
+        throw std::runtime_error("cannot open standard output's file");
     int out_pipe[2];
     if (::pipe2(out_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
 
     child_streams streams;
     streams.in = options.stdin_closed ? -1 : input.fd();
-    streams.out = options.stdout_to == output::captured ? out_pipe[1] : full;
+    streams.out = options.stdout_to == output::captured ? out_pipe[1] : file;
     streams.err = options.stderr_to == errors::captured ? errors_file.fd() : -1;
     streams.err_left_alone = options.stderr_to == errors::left_alone;
     streams.sigpipe_ignored = options.sigpipe_ignored;
 
     std::vector<char*> argv;
-    std::string program = VELKOR_BINARY;
-    argv.push_back(program.data());
+    std::string program_copy = program;
+    argv.push_back(program_copy.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies)
         argv.push_back(arg.data());
@@ -131,8 +135,8 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
     if (pid == 0)
         exec_child(streams, dir_name.c_str(), argv.data());
     ::close(out_pipe[1]);
-    if (full >= 0)
-        ::close(full);
+    if (file >= 0)
+        ::close(file);
 
     run_result result;
     char buffer[1 << 16];
@@ -151,6 +155,12 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
     result.peak_rss_kib = usage.ru_maxrss;
     result.err = errors_file.contents();
     return result;
+}
+
+run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                      const run_options& options)
+{
+    return run_program(VELKOR_BINARY, args, dir, options);
 }
 
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir, const std::string& input)

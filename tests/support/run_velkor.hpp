@@ -18,14 +18,19 @@ struct run_result {
 struct run_options {
     std::string_view input = {};  // standard input's bytes (empty: at end of file at once)
     bool stdin_closed = false;
-    enum class output { captured, closed, full } stdout_to = output::captured;
+    enum class output { captured, closed, full, appended } stdout_to = output::captured;
     // Like `velkor ... | head -c N`: after this many bytes of standard output the pipe is closed.
     std::size_t stdout_limit = std::string::npos;
     enum class errors { left_alone, captured, closed } stderr_to = errors::left_alone;
-    bool sigpipe_ignored = false;  // as some parents leave it; otherwise SIGPIPE ends the program
+    bool sigpipe_ignored = false;            // as some parents leave it; otherwise SIGPIPE ends the program
+    std::filesystem::path stdout_file = {};  // with output::appended: like `>> stdout_file`
 };
 
-// Runs the built velkor in `dir` with `args` and its standard streams set up as `options` says.
+// Runs `program` in `dir` with `args` and its standard streams set up as `options` says.
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& dir, const run_options& options);
+
+// The same for the built velkor.
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
                       const run_options& options);
 
