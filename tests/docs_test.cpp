@@ -203,26 +203,26 @@ TEST(Docs, ReadmeSessionsShowWhatVelkorShows)
         EXPECT_GT(replay(session), 0);
 }
 
-TEST(Docs, ManualExamplesShowWhatVelkorDoes)
+// Replays every .EX example of the manual page `page`.
+void replay_examples_of(const fs::path& page)
 {
     block lines;
-    for (const std::string& line : lines_of(manual))
+    for (const std::string& line : lines_of(page))
         lines.push_back(unescape_roff(line));
     const std::vector<block> sessions = blocks_between(lines, ".EX", ".EE");
-    ASSERT_FALSE(sessions.empty()) << "the manual shows no .EX example";
+    ASSERT_FALSE(sessions.empty()) << page << " shows no .EX example";
     for (const block& session : sessions)
         EXPECT_GT(replay(session), 0);
 }
 
+TEST(Docs, ManualExamplesShowWhatVelkorDoes)
+{
+    replay_examples_of(manual);
+}
+
 TEST(Docs, FilterManualExamplesShowWhatVelkorFilterDoes)
 {
-    block lines;
-    for (const std::string& line : lines_of(filter_manual))
-        lines.push_back(unescape_roff(line));
-    const std::vector<block> sessions = blocks_between(lines, ".EX", ".EE");
-    ASSERT_FALSE(sessions.empty()) << "the manual shows no .EX example";
-    for (const block& session : sessions)
-        EXPECT_GT(replay(session), 0);
+    replay_examples_of(filter_manual);
 }
 
 TEST(Docs, ManualOptionsAreTheHelpScreensOptions)
