@@ -4,7 +4,7 @@ same input.
 
 All run in turn, interleaved, several times, so that all see the same machine load; the figure that counts
 is the median of the per-round ratios: each one's rate against tr's, and velkor-filter's against velkor's with
-the same rules. Also reports velkor's peak memory for two input sizes, which should be the same: the input is
+the same rules. Also reports both programs' peak memory for two input sizes, which should be the same: the input is
 never held whole.
 
     bench/throughput.py [build/velkor] [--filter build/velkor-filter] [--megabytes 100] [--rounds 7]
@@ -126,14 +126,17 @@ def main():
 
         small = os.path.join(tmp, "small.txt")
         build_corpus(small, size // 10)
-        small_peak = peak_memory([velkor, small, out])
-        large_peak = peak_memory([velkor, corpus, out])
-        if small_peak is None:
-            print("peak memory: not measured (needs GNU time, Debian package 'time')")
-        else:
-            print(f"peak memory: {small_peak:.1f} MiB for {size / 10e6:g} MB, "
+        for name, small_argv, large_argv in (
+            ("velkor", [velkor, small, out], [velkor, corpus, out]),
+            ("velkor-filter", [velkor_filter, small], [velkor_filter, corpus]),
+        ):
+            small_peak = peak_memory(small_argv)
+            large_peak = peak_memory(large_argv)
+            if small_peak is None:
+                print("peak memory: not measured (needs GNU time, Debian package 'time')")
+                break
+            print(f"{name} peak memory: {small_peak:.1f} MiB for {size / 10e6:g} MB, "
                   f"{large_peak:.1f} MiB for {size / 1e6:g} MB")
-
 
 if __name__ == "__main__":
     main()
