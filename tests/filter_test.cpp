@@ -7,13 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -278,6 +282,30 @@ TEST_F(Filter, List)
     }
     EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 563);
     EXPECT_EQ(run({"-l"}, run_options{.stdout_to = output::full}).status, 1);
+}
+
+// A line from a pipe comes out before the next one is read, as in `tail -f log | velkor-filter`.
+TEST_F(Filter, WritesEachPieceBeforeReadingTheNext)
+{
+    using namespace std::chrono_literals;
+    const fs::path fifo = dir / "in.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path out = dir / "out.txt";
+    bool shown_before_more = false;
+    std::thread writer([&] {
+        std::ofstream in(fifo, std::ios::binary);  // waits for velkor-filter to open the other end
+        in << "girl\n" << std::flush;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (read_file(out) != "dizzika\n" && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        shown_before_more = read_file(out) == "dizzika\n";
+        in << "mad\n";
+    });
+    const run_result r = run({"in.fifo"}, {.stdout_to = output::appended, .stdout_file = out});
+    writer.join();
+    EXPECT_TRUE(shown_before_more);
+    EXPECT_EQ(read_file(out), "dizzika\nbezoomny\n");
+    EXPECT_EQ(r.status, 0);
 }
 
 // Memory stays flat in the input size. The test holds neither text itself: a child's peak counts what the
