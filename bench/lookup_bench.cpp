@@ -2,7 +2,7 @@
 // from row 0.
 
 #include "support/linear_walk.hpp"
-#include "translate/lookup.hpp"
+#include "support/lookup.hpp"
 #include "vocabulary/keywords.hpp"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 
 # Everything (program, library and tests) under AddressSanitizer and UndefinedBehaviorSanitizer; the first
 # report ends the process, so that no test can pass over one.
+set(velkor_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
 option(VELKOR_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(VELKOR_SANITIZE)
-  set(velkor_sanitizer_flags -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${velkor_sanitizer_flags})
   add_link_options(${velkor_sanitizer_flags})
 endif()

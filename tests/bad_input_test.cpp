@@ -107,7 +107,8 @@ std::string long_path()
 
 TEST_F(BadInput, InputNamesThatCannotBeOpened)
 {
-    for (const std::string& name : {long_part, long_path(), "\xC9t\xE9\xFF.txt"s}) {
+    // Control bytes included: a pipe gets every byte as it is.
+    for (const std::string& name : {long_part, long_path(), "\xC9t\xE9\xFF.txt"s, "\x1B]0;gone\x07\x7F.txt"s}) {
         const run_result r = run({name, "out.txt"});
         EXPECT_EQ(r.out, cannot_read(name)) << name.size() << "-byte name";
         EXPECT_EQ(r.status, 1);
@@ -154,26 +155,39 @@ TEST_F(BadInput, NamesThatAreFilesLikeAnyOther)
     EXPECT_EQ(read_file(dir / "\xC9t\xE9"), "Heaven");
 }
 
+// Run as an ordinary user: root would be let through every permission. When the tests run as root, velkor runs
+// as nobody, who then owns the folder and its files as the user would.
 TEST_F(BadInput, FilesThePermissionsShutOut)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which every permission lets through";
+    const bool as_root = ::geteuid() == 0;
     write_file(dir / "locked.txt", text);
     ::chmod((dir / "locked.txt").c_str(), 0);
     write_file(dir / "read-only.txt", "keep me");
     ::chmod((dir / "read-only.txt").c_str(), 0444);
     fs::create_directory(dir / "shut");
     ::chmod((dir / "shut").c_str(), 0555);
+    if (as_root) {
+        for (const fs::path& file :
+             {dir.path(), dir / "in.txt", dir / "locked.txt", dir / "read-only.txt", dir / "shut"})
+            ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0) << file;
+    }
     const std::set<std::string> before = names();
+    const run_options as_user{.unprivileged = as_root};
 
-    run_result r = run({"locked.txt", "out.txt"});
+    run_result r = run({"locked.txt", "out.txt"}, as_user);
     EXPECT_EQ(r.out, cannot_read("locked.txt"));
     EXPECT_EQ(r.status, 1);
     for (const std::string name : {"read-only.txt", "shut/out.txt"}) {
-        r = run({"in.txt", name});
+        r = run({"in.txt", name}, as_user);
         EXPECT_EQ(r.out, cannot_write(name) + conversion());
         EXPECT_EQ(r.status, 1);
     }
+    // The folder itself is writable: a new output is created as usual.
+    r = run({"in.txt", "new.txt"}, as_user);
+    EXPECT_EQ(r.out, conversion());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(dir / "new.txt"), translation);
+    fs::remove(dir / "new.txt");
     EXPECT_EQ(names(), before);
     EXPECT_EQ(read_file(dir / "read-only.txt"), "keep me");
     ::chmod((dir / "shut").c_str(), 0755);
@@ -210,11 +224,20 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
          {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(ENOSPC), true},
         {"screen only, standard output full", {.stdout_to = output::full, .stderr_to = errors::captured},
          {"in.txt"}, "", 1, stdout_failure(ENOSPC), false},
+        // Nothing written is nothing lost.
+        {"options that write nothing, standard output closed",
+         {.stdout_to = output::closed, .stderr_to = errors::captured}, {"-d"}, "", 0, "", false},
+        {"an option that writes, standard output closed", {.stdout_to = output::closed, .stderr_to = errors::captured},
+         {"-x"}, "", 1, stdout_failure(EBADF), false},
+        {"standard output takes no byte", {.stdout_to = output::accepts_nothing, .stderr_to = errors::captured},
+         {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(EIO), true},
         // clang-format on
     };
     for (const auto& c : cases) {
         fs::remove(dir / "out.txt");
-        const run_result r = run(c.args, c.options);
+        run_options options = c.options;
+        options.time_limit_seconds = 20;
+        const run_result r = run(c.args, options);
         EXPECT_EQ(r.out, c.out) << c.what;
         EXPECT_EQ(r.status, c.status) << c.what;
         EXPECT_EQ(r.err, c.err) << c.what;
@@ -225,6 +248,123 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
         }
         EXPECT_EQ(read_file(dir / "in.txt"), text) << c.what;
     }
+}
+
+// Standard output sent to a regular file that velkor is also asked to write, or to read. Written through two
+// descriptors, the file would be garbled; read while it grows, the input would never end. The regular file
+// standard output writes to counts as an output that cannot be opened, and as the input nothing is translated.
+TEST_F(BadInput, StandardOutputsOwnFile)
+{
+    const std::string refused = "velkor: in.txt: input file is standard output\n";
+    const struct {
+        const char* what;
+        output stdout_to;
+        std::string_view stdout_file;
+        std::vector<std::string> args;
+        std::string before;  // in the standard output's file before the run
+        std::string after;   // and after it; what a pipe received
+        int status;
+        std::string err;
+    } cases[] = {
+        // clang-format off
+        {"/dev/stdout, > f", output::file, "f", {"in.txt", "/dev/stdout"}, "",
+         cannot_write("/dev/stdout") + conversion(), 1, ""},
+        {"f, > f", output::file, "f", {"in.txt", "f"}, "", cannot_write("f") + conversion(), 1, ""},
+        {"-d, /dev/stdout, > f", output::file, "f", {"-d", "in.txt", "/dev/stdout"}, "",
+         cannot_write("/dev/stdout") + conversion(translation), 1, ""},
+        {"/dev/stdout, >> log", output::appended, "log", {"in.txt", "/dev/stdout"}, "old entry\n",
+         "old entry\n" + cannot_write("/dev/stdout") + conversion(), 1, ""},
+        {"/dev/stdout, a pipe", output::captured, "", {"in.txt", "/dev/stdout"}, "", conversion(translation), 0, ""},
+        {"screen only, >> in.txt", output::appended, "in.txt", {"in.txt"}, text, text, 1, refused},
+        {"-d, >> in.txt", output::appended, "in.txt", {"-d", "in.txt", "out.txt"}, text, text, 1, refused},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        write_file(dir / "in.txt", text);
+        if (!c.stdout_file.empty())
+            write_file(dir / std::string(c.stdout_file), c.before);
+        // A translation that fed itself would otherwise fill the disk.
+        const run_result r = run(c.args,
+                                 {.stdout_to = c.stdout_to,
+                                  .stdout_file = c.stdout_file,
+                                  .stderr_to = errors::captured,
+                                  .time_limit_seconds = 20,
+                                  .file_size_kib = 1024});
+        EXPECT_EQ(c.stdout_file.empty() ? r.out : read_file(dir / std::string(c.stdout_file)), c.after) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+        EXPECT_EQ(read_file(dir / "in.txt"), text) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "out.txt")) << c.what;
+        if (!c.stdout_file.empty() && c.stdout_file != "in.txt")
+            fs::remove(dir / std::string(c.stdout_file));
+    }
+}
+
+// An endless input with no destination left for its translation: velkor stops reading and reports as it does
+// for a finite one.
+TEST_F(BadInput, EndlessInputWithNowhereToWrite)
+{
+    const struct {
+        const char* what;
+        output stdout_to;
+        std::vector<std::string> args;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"output file full",
+         output::captured,
+         {"/dev/zero", "/dev/full"},
+         conversion("", "\nError writing file /dev/full\n"),
+         ""},
+        {"output file not opened",
+         output::captured,
+         {"/dev/zero", "no/such/out.txt"},
+         cannot_write("no/such/out.txt") + conversion(),
+         ""},
+        {"screen only, standard output full", output::full, {"/dev/zero"}, "", stdout_failure(ENOSPC)},
+        {"both full", output::full, {"-d", "/dev/zero", "/dev/full"}, "", stdout_failure(ENOSPC)},
+    };
+    for (const auto& c : cases) {
+        const run_result r
+            = run(c.args, {.stdout_to = c.stdout_to, .stderr_to = errors::captured, .time_limit_seconds = 20});
+        EXPECT_EQ(r.out, c.out) << c.what;
+        EXPECT_EQ(r.status, 1) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+    }
+}
+
+// The least address space, in KiB, in which `velkor -i` runs; 0 when even a generous one is not enough, as in
+// a sanitizer build, which reserves far more.
+std::size_t least_address_space_kib(const fs::path& dir)
+{
+    std::size_t enough = 1 << 20;
+    const auto runs_in = [&](std::size_t kib) {
+        return run_velkor({"-i"}, dir, {.stderr_to = errors::closed, .address_space_kib = kib}).status == 0;
+    };
+    if (!runs_in(enough))
+        return 0;
+    std::size_t too_little = 0;
+    while (enough - too_little > 4) {
+        const std::size_t middle = too_little + (enough - too_little) / 2;
+        (runs_in(middle) ? enough : too_little) = middle;
+    }
+    return enough;
+}
+
+// Memory runs out before the conversion can start (`ulimit -v`): a message and status 1, and the output file
+// is left as it was.
+TEST_F(BadInput, MemoryRunsOutBeforeTheConversion)
+{
+    const std::size_t least = least_address_space_kib(dir.path());
+    if (least == 0)
+        GTEST_SKIP() << "velkor does not run in 1 GiB of address space";
+    write_file(dir / "out.txt", "keep me");
+    // A screen's worth more than the info screen needs, far less than the conversion's buffers.
+    const run_result r = run({"in.txt", "out.txt"}, {.stderr_to = errors::captured, .address_space_kib = least + 16});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "velkor: out of memory\n");
+    EXPECT_EQ(read_file(dir / "out.txt"), "keep me");
 }
 
 // `velkor -d in out | head -c 10`: the reader goes away long before the translation is shown.

@@ -172,7 +172,7 @@ TEST_F(Cli, NeverEmptiesTheInputNamedAsOutput)
     }
 }
 
-TEST_F(Cli, WriteErrorIsReportedAfterReadingEverything)
+TEST_F(Cli, WriteErrorIsReportedAfterTheConversion)
 {
     const run_result r = run({"in.txt", "/dev/full"});
     EXPECT_EQ(r.out, conversion("", "\nError writing file /dev/full\n"));

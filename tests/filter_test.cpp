@@ -204,7 +204,7 @@ TEST_F(Filter, RefusesTheFileStandardOutputWritesInto)
 {
     write_file(dir / "f", "girl\n");
     write_file(dir / "a.txt", "mad\n");
-    const run_options into_f{.stdout_to = output::appended, .stdout_file = dir / "f"};
+    const run_options into_f{.stdout_to = output::appended, .stdout_file = "f"};
     const run_result alone = run({"f"}, into_f);
     EXPECT_EQ(alone.err, "velkor-filter: f: input file is output file\n");
     EXPECT_EQ(alone.status, 1);
@@ -301,7 +301,7 @@ TEST_F(Filter, WritesEachPieceBeforeReadingTheNext)
         shown_before_more = read_file(out) == "dizzika\n";
         in << "mad\n";
     });
-    const run_result r = run({"in.fifo"}, {.stdout_to = output::appended, .stdout_file = out});
+    const run_result r = run({"in.fifo"}, {.stdout_to = output::appended, .stdout_file = "out.txt"});
     writer.join();
     EXPECT_TRUE(shown_before_more);
     EXPECT_EQ(read_file(out), "dizzika\nbezoomny\n");
@@ -322,8 +322,8 @@ TEST_F(Filter, MemoryIsFlatInTheInputSize)
             large << piece;
     }
     piece = std::string();
-    const run_result small = run({"small.txt"}, {.stdout_to = output::appended, .stdout_file = dir / "small.out"});
-    const run_result large = run({"large.txt"}, {.stdout_to = output::appended, .stdout_file = dir / "large.out"});
+    const run_result small = run({"small.txt"}, {.stdout_to = output::appended, .stdout_file = "small.out"});
+    const run_result large = run({"large.txt"}, {.stdout_to = output::appended, .stdout_file = "large.out"});
     ASSERT_EQ(large.status, 0);
     EXPECT_EQ(fs::file_size(dir / "large.out"), 64 * fs::file_size(dir / "small.out"));
     EXPECT_LT(large.peak_rss_kib, small.peak_rss_kib + 4 * 1024)

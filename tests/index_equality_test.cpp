@@ -1,8 +1,8 @@
 // The index the converter searches must find, for every word, exactly the row a walk from row 0 finds.
 
 #include "support/linear_walk.hpp"
+#include "support/lookup.hpp"
 #include "translate/ascii.hpp"
-#include "translate/lookup.hpp"
 #include "vocabulary/keywords.hpp"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,6 @@
 
 namespace velkor {
 namespace {
-
-std::string lowercase(std::string word)
-{
-    for (char& c : word)
-        c = to_lower(c);
-    return word;
-}
 
 // The runs of letters in a vocabulary value: a value with a space or hyphen is only ever met piece by piece.
 std::vector<std::string> letter_runs(std::string_view value)
@@ -65,7 +58,7 @@ std::set<std::string> words_near_the_vocabulary()
 void expect_same_as_walk(const std::string& word)
 {
     for (const direction from : {direction::english_to_velkor, direction::velkor_to_english}) {
-        ASSERT_EQ(find_translation(word, from), test::linear_walk(lowercase(word), from))
+        ASSERT_EQ(find_translation(word, from), test::linear_walk(test::lowercase(word), from))
             << "word \"" << word << "\", " << (from == direction::english_to_velkor ? "from English" : "from Velkor");
     }
 }

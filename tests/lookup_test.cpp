@@ -1,4 +1,4 @@
-#include "translate/lookup.hpp"
+#include "support/lookup.hpp"
 
 #include <gtest/gtest.h>
 

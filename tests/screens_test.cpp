@@ -3,7 +3,6 @@
 
 #include "support/run_velkor.hpp"
 #include "translate/credits.hpp"
-#include "vocabulary/keywords.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +44,8 @@ TEST_F(Screens, ListingShowsEveryRowInPagesOf23)
     EXPECT_NE(r.out.find("\ncd                   =  pop-disk"), std::string::npos);
 
     // A page ends after 23 rows, before row 23, and a word with two rows shows twice.
-    EXPECT_NE(r.out.find("\n"s + keywords[22].english), std::string::npos);
-    EXPECT_NE(r.out.find(keywords[22].velkor + page_prompt + "\n" + keywords[23].english), std::string::npos);
+    EXPECT_NE(r.out.find("\nsickest              =  boshniest"), std::string::npos);
+    EXPECT_NE(r.out.find("boshniest" + page_prompt + "\nbig                  =  brovny\n"), std::string::npos);
     EXPECT_NE(r.out.find("\nmumble               =  chumble"), std::string::npos);
     EXPECT_NE(r.out.find("\nmumble               =  wonk"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace velkor::test {
 namespace {
@@ -21,7 +25,7 @@ TEST(Terminal, ListingWaitsForOneUnechoedKeyPerPage)
 {
     temp_dir dir;
     pty_session velkor({"-l"}, dir.path(), "C");
-    const tcflag_t before = velkor.settings().c_lflag & line_flags;
+    const tcflag_t before = velkor.initial_settings().c_lflag & line_flags;
     ASSERT_TRUE(velkor.wait_for(page_prompt));
     velkor.read_for(300ms);
     EXPECT_EQ(velkor.shown().find(page_prompt) + page_prompt.size(), velkor.shown().size()) << "it waits";
@@ -41,17 +45,122 @@ TEST(Terminal, ListingWaitsForOneUnechoedKeyPerPage)
     EXPECT_EQ(velkor.settings().c_lflag & line_flags, before);
 }
 
-TEST(Terminal, InterruptDuringAWaitRestoresTheTerminal)
+const std::string about_prompt = "Tolchock any key to go on...\r\n";
+
+// Whether two sets of terminal settings are the same in every field.
+bool same_settings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag
+        && std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) && cfgetispeed(&a) == cfgetispeed(&b)
+        && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+// A signal delivered during a key wait, typed on the keyboard or sent with kill.
+struct delivery {
+    const char* what;
+    int sig;
+    const char* keys;  // nullptr: sent with kill
+};
+
+const delivery deliveries[] = {
+    {"Ctrl-C", SIGINT, "\x03"},
+    {"Ctrl-\\", SIGQUIT, "\x1C"},
+    {"kill -TERM", SIGTERM, nullptr},
+    {"kill -HUP", SIGHUP, nullptr},
+};
+
+void deliver(pty_session& velkor, const delivery& d)
+{
+    if (d.keys != nullptr)
+        velkor.type(d.keys);
+    else
+        velkor.signal(d.sig);
+}
+
+TEST(Terminal, SignalsThatEndAWaitRestoreTheTerminalExactly)
+{
+    for (const delivery& d : deliveries) {
+        temp_dir dir;
+        pty_session velkor({"-a"}, dir.path(), "C");
+        const termios before = velkor.initial_settings();
+        ASSERT_NE(before.c_lflag & line_flags, 0u);
+        ASSERT_TRUE(velkor.wait_for(about_prompt)) << d.what;
+        ASSERT_TRUE(velkor.wait_for_key_mode(true)) << d.what;
+        deliver(velkor, d);
+        EXPECT_EQ(velkor.wait_exit(), 128 + d.sig) << d.what;
+        EXPECT_TRUE(same_settings(velkor.settings(), before)) << d.what;
+    }
+}
+
+// Started with the signal ignored (`trap '' INT`), velkor leaves it ignored: the wait goes on to its key.
+TEST(Terminal, SignalsIgnoredAtStartStayIgnoredDuringAWait)
+{
+    for (const delivery& d : deliveries) {
+        temp_dir dir;
+        pty_session velkor({"-a"}, dir.path(), "C", {d.sig});
+        const termios before = velkor.initial_settings();
+        ASSERT_TRUE(velkor.wait_for(about_prompt)) << d.what;
+        ASSERT_TRUE(velkor.wait_for_key_mode(true)) << d.what;
+        deliver(velkor, d);
+        velkor.read_for(200ms);
+        velkor.type("#");
+        EXPECT_EQ(velkor.wait_exit(), 0) << d.what;
+        EXPECT_TRUE(same_settings(velkor.settings(), before)) << d.what;
+    }
+}
+
+// Ctrl-Z: while velkor is stopped the shell has its terminal as it was; going on, the wait is raw again.
+TEST(Terminal, StoppingDuringAWaitGivesTheTerminalBackUntilItGoesOn)
 {
     temp_dir dir;
     pty_session velkor({"-a"}, dir.path(), "C");
-    const tcflag_t before = velkor.settings().c_lflag & line_flags;
-    ASSERT_NE(before, 0u);
-    ASSERT_TRUE(velkor.wait_for("Tolchock any key to go on...\r\n"));
+    const termios before = velkor.initial_settings();
+    ASSERT_TRUE(velkor.wait_for(about_prompt));
+    ASSERT_TRUE(velkor.wait_for_key_mode(true));
+    velkor.type("\x1A");
+    ASSERT_TRUE(velkor.wait_stopped());
+    EXPECT_TRUE(same_settings(velkor.settings(), before)) << "stopped with the terminal still raw";
+    velkor.signal(SIGCONT);
+    EXPECT_TRUE(velkor.wait_for_key_mode(true)) << "raw mode not taken up again";
     velkor.read_for(100ms);
-    velkor.type("\x03");
-    EXPECT_EQ(velkor.wait_exit(), 128 + SIGINT);
-    EXPECT_EQ(velkor.settings().c_lflag & line_flags, before);
+    velkor.type("#");
+    EXPECT_EQ(velkor.wait_exit(), 0);
+    EXPECT_TRUE(same_settings(velkor.settings(), before));
+}
+
+// `velkor -l | less`: the prompts go where nobody sees them, so waiting for keys at the terminal would hang.
+// The bytes are those of a run whose standard input ends at once.
+TEST(Terminal, KeyWaitsReturnAtOnceWhenOnlyStandardInputIsATerminal)
+{
+    temp_dir dir;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-l"}, {"-a", "-i"}}) {
+        const run_result piped
+            = run_velkor(args, dir.path(), run_options{.stdin_terminal = true, .time_limit_seconds = 20});
+        const run_result redirected = run_velkor(args, dir.path());
+        EXPECT_EQ(piped.status, 0) << ::testing::PrintToString(args);
+        EXPECT_EQ(redirected.status, 0);
+        EXPECT_EQ(piped.out, redirected.out) << ::testing::PrintToString(args);
+    }
+}
+
+// A name crafted to retitle or clear the terminal is shown, not obeyed.
+TEST(Terminal, ControlBytesOfFileNamesAreShownInCaretNotation)
+{
+    temp_dir dir;
+    write_file(dir / "in.txt", "mad");
+    const struct {
+        std::vector<std::string> args;
+        std::string shown;
+    } cases[] = {
+        {{"\x1B]0;gone\x07\x7F.txt", "out.txt"}, "\r\nCan't open file ^[]0;gone^G^?.txt for input\r\n"},
+        {{"in.txt", "no/\x1B[2J\x01/out.txt"}, "\r\nError opening file no/^[[2J^A/out.txt for output\r\n"},
+    };
+    for (const auto& c : cases) {
+        pty_session velkor(c.args, dir.path(), "C");
+        EXPECT_EQ(velkor.wait_exit(), 1);
+        EXPECT_NE(velkor.shown().find(c.shown), std::string::npos) << velkor.shown();
+        EXPECT_EQ(velkor.shown().find('\x1B'), std::string::npos);
+    }
 }
 
 TEST(Terminal, OwnTextsFollowTheTerminalsCharacterSetButUserBytesDoNot)

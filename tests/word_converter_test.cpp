@@ -1,7 +1,6 @@
 #include "translate/word_converter.hpp"
 
 #include "support/convert_in_pieces.hpp"
-#include "translate/lookup.hpp"
 
 #include <gtest/gtest.h>
 
@@ -132,9 +131,9 @@ TEST(WordConverter, OutputDoesNotDependOnWhereThePiecesEnd)
 
 TEST(WordConverter, TranslatesPhrasesWordByWord)
 {
-    const std::string key(find_translation("key", to_velkor));
-    EXPECT_EQ(convert_all("Skeleton-key", to_velkor), "Skeleton-" + key);
-    EXPECT_EQ(convert_all("old man", to_velkor), "old " + std::string(find_translation("man", to_velkor)));
+    // "skeleton-key" has a pair of its own, but the hyphen splits it into two words.
+    EXPECT_EQ(convert_all("Skeleton-key", to_velkor), "Skeleton-klavvit");
+    EXPECT_EQ(convert_all("old man", to_velkor), "old moozhel");
 }
 
 TEST(WordConverter, HoldsAnOpenWordUntilItEnds)
@@ -146,7 +145,7 @@ TEST(WordConverter, HoldsAnOpenWordUntilItEnds)
     converter.feed("ly", output);
     EXPECT_EQ(output, "so ");
     converter.finish(output);
-    EXPECT_EQ(output, "so " + std::string(find_translation("madly", to_velkor)));
+    EXPECT_EQ(output, "so bezoomny");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "translate/convert.hpp"
 
 #include <cstdlib>
+#include <new>
 #include <string>
 
 using velkor::platform::exit_process;
@@ -55,20 +56,28 @@ void act_on_option(unsigned char option)
 int translate_files(int argc, char** argv, int i)
 {
     const bool last = i + 1 == argc;
+    const bool opened = infile.open(argv[i]);
+    // A translation shown on the screen when the screen is the input itself would be read again, without
+    // end; nothing at all is written there then.
+    if (opened && (last || dump_flag != 0) && infile.is_standard_output()) {
+        velkor::platform::report_error({infile.name(), ": input file is standard output"});
+        return EXIT_FAILURE;
+    }
     if (last) {
         screen.text("\nNo outfile specified - outputting to screen.\n");
         dump_flag = 2;
     }
-    if (!infile.open(argv[i])) {
+    if (!opened) {
         screen.text("\nCan't open file ");
-        screen.data(argv[i]);
+        screen.name(argv[i]);
         screen.text(" for input\n");
         return EXIT_FAILURE;
     }
+    reserve_conversion_memory();
     bool output_refused = false;
     if (dump_flag != 2 && !outfile.open(argv[i + 1], infile)) {
         screen.text("\nError opening file ");
-        screen.data(argv[i + 1]);
+        screen.name(argv[i + 1]);
         screen.text(" for output\n");
         output_refused = true;
     }
@@ -76,22 +85,33 @@ int translate_files(int argc, char** argv, int i)
     return output_refused || infile.failed() || outfile.failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Runs the command line and returns the exit status.
+int run(int argc, char** argv)
 {
-    velkor::platform::claim_standard_descriptors();
     if (argc <= 1) {
         print_usage();
-        return finish_process(EXIT_SUCCESS);
+        return EXIT_SUCCESS;
     }
     // Options act as they are met; the first argument without a dash names the input, and nothing after
     // the output's name is looked at.
     for (int i = 1; i < argc; ++i) {
         const char* cp = argv[i];
         if (cp[0] != '-')
-            return finish_process(translate_files(argc, argv, i));
+            return translate_files(argc, argv, i);
         act_on_option(static_cast<unsigned char>(cp[1]));
     }
-    return finish_process(EXIT_SUCCESS);
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    velkor::platform::claim_standard_descriptors();
+    try {
+        return finish_process(run(argc, argv));
+    } catch (const std::bad_alloc&) {
+        velkor::platform::report_error({"out of memory"});
+        return finish_process(EXIT_FAILURE);
+    }
 }

@@ -1,22 +1,16 @@
 #include "filter/diagnostics.hpp"
 
 #include "platform/fd_io.hpp"
+#include "platform/process.hpp"
 
 #include <cstring>
-#include <string>
 #include <unistd.h>
 
 namespace velkor::filter {
 
 void report(std::string_view name, std::string_view reason)
 {
-    std::string line(program_name);
-    line += ": ";
-    line += name;
-    line += ": ";
-    line += reason;
-    line += '\n';
-    platform::write_all(STDERR_FILENO, line);
+    platform::report_error({name, ": ", reason});
 }
 
 void report_error(std::string_view name, int error)

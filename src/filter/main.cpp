@@ -12,6 +12,7 @@ using namespace velkor::filter;
 
 int main(int argc, char** argv)
 {
+    velkor::platform::program_name = program_name;
     velkor::platform::claim_standard_descriptors();
     const options scanned = scan_options(argc, argv);
     int status = EXIT_SUCCESS;
@@ -33,5 +34,5 @@ int main(int argc, char** argv)
         status = 2;
         break;
     }
-    return velkor::platform::finish_process(status, program_name);
+    return velkor::platform::finish_process(status);
 }

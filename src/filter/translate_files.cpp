@@ -1,13 +1,11 @@
 #include "filter/translate_files.hpp"
 
 #include "filter/diagnostics.hpp"
+#include "filter/translate_pieces.hpp"
 #include "platform/input_file.hpp"
 #include "platform/screen.hpp"
-#include "translate/translate_pieces.hpp"
 
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velkor::filter {
 
@@ -26,10 +24,6 @@ bool deliver(std::string_view translated)
 
 int translate_files(const std::vector<const char*>& files, direction from, velkor::rules rules)
 {
-    // Reading the regular file that standard output appends to would feed the translation its own output.
-    struct stat output {};
-    const bool output_is_file = ::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode);
-
     translator converter(from, rules);
     platform::input_file input;
     const std::vector<const char*> standard_input_only{"-"};
@@ -42,7 +36,8 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
             status = 1;
             continue;
         }
-        if (output_is_file && input.is_same_file(output)) {
+        // Reading the file that standard output appends to would feed the translation its own output.
+        if (input.is_standard_output()) {
             report(name, "input file is output file");
             status = 1;
             continue;

@@ -14,6 +14,11 @@ bool write_all(int fd, std::string_view bytes)
                 continue;
             return false;
         }
+        if (n == 0) {
+            // Nothing taken and no error: retrying would spin forever.
+            errno = EIO;
+            return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;

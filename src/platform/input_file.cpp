@@ -1,6 +1,7 @@
 #include "platform/input_file.hpp"
 
 #include "platform/fd_io.hpp"
+#include "platform/file_identity.hpp"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -33,8 +34,7 @@ bool input_file::open(const char* path)
     }
     fd_ = fd;
     owned_ = true;
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    identity_ = st;
     return true;
 }
 
@@ -46,11 +46,9 @@ void input_file::open_standard_input()
     error_ = 0;
     fd_ = STDIN_FILENO;
     owned_ = false;
-    // Unknown (0, 0) when fstat fails: then it matches no file.
-    struct stat st {};
-    ::fstat(fd_, &st);
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+    // Left zeroed when fstat fails: then it matches no file.
+    identity_ = {};
+    ::fstat(fd_, &identity_);
 }
 
 std::size_t input_file::read(char* buffer, std::size_t size)
@@ -75,7 +73,12 @@ void input_file::close()
 
 bool input_file::is_same_file(const struct stat& st) const
 {
-    return st.st_dev == device_ && st.st_ino == inode_;
+    return same_file(identity_, st);
+}
+
+bool input_file::is_standard_output() const
+{
+    return platform::is_standard_output(identity_);
 }
 
 }  // namespace velkor::platform

@@ -34,13 +34,15 @@ public:
     // Whether `st` describes this very file (same device and inode).
     bool is_same_file(const struct stat& st) const;
 
+    // Whether standard output writes to this very file: what is written there would be read again.
+    bool is_standard_output() const;
+
 private:
     int fd_ = -1;
     bool owned_ = false;
     bool failed_ = false;
     int error_ = 0;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
+    struct stat identity_ {};
     std::string name_;
 };
 

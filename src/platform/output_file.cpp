@@ -1,6 +1,7 @@
 #include "platform/output_file.hpp"
 
 #include "platform/fd_io.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/input_file.hpp"
 
 #include <fcntl.h>
@@ -24,7 +25,9 @@ bool output_file::open(const char* path, const input_file& source)
     if (fd < 0)
         return false;
     struct stat st {};
-    const bool usable = ::fstat(fd, &st) == 0 && !(S_ISREG(st.st_mode) && source.is_same_file(st))
+    // Writing to standard output's own file through a second descriptor would garble what both write there.
+    const bool usable = ::fstat(fd, &st) == 0
+        && !(S_ISREG(st.st_mode) && (source.is_same_file(st) || is_standard_output(st)))
         && (!S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0);
     if (!usable) {
         ::close(fd);

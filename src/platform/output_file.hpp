@@ -15,8 +15,9 @@ public:
     output_file& operator=(const output_file&) = delete;
     ~output_file();
 
-    // Creates or empties the file. False when it cannot be opened for writing, and when it is `source`
-    // itself under any name: emptying it would lose the text before it is read.
+    // Creates or empties the file. False when it cannot be opened for writing, when it is `source` itself
+    // under any name (emptying it would lose the text before it is read), and when it is the regular file
+    // standard output writes to.
     bool open(const char* path, const input_file& source);
 
     // Writes everything or, after the first error, nothing more; failed() then reports it.

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <unistd.h>
 
 namespace velkor::platform {
@@ -25,15 +24,22 @@ void claim_standard_descriptors()
     }
 }
 
-int finish_process(int status, std::string_view program)
+int finish_process(int status)
 {
     screen.close();
     if (!screen.failed())
         return status;
-    const std::string message
-        = std::string(program) + ": error writing standard output: " + std::strerror(screen.error()) + "\n";
-    write_all(STDERR_FILENO, message);
+    report_error({"error writing standard output: ", std::strerror(screen.error())});
     return EXIT_FAILURE;
+}
+
+void report_error(std::initializer_list<std::string_view> parts)
+{
+    write_all(STDERR_FILENO, program_name);
+    write_all(STDERR_FILENO, ": ");
+    for (const std::string_view part : parts)
+        write_all(STDERR_FILENO, part);
+    write_all(STDERR_FILENO, "\n");
 }
 
 void exit_process(int status)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 
 namespace velkor::platform {
@@ -9,8 +10,15 @@ namespace velkor::platform {
 void claim_standard_descriptors();
 
 // Flushes and closes standard output and returns the exit status to end with: `status`, or 1 when standard
-// output failed, which is then reported on standard error in the name of `program`.
-int finish_process(int status, std::string_view program = "velkor");
+// output failed, which is then reported on standard error.
+int finish_process(int status);
+
+// The name that report_error signs with. Another program than velkor sets its own before it reports anything.
+inline std::string_view program_name = "velkor";
+
+// Writes program_name and ": ", then `parts`, then a line end to standard error. It allocates nothing, so it
+// works when memory has run out.
+void report_error(std::initializer_list<std::string_view> parts);
 
 // Ends the process through finish_process.
 [[noreturn]] void exit_process(int status);

@@ -15,11 +15,17 @@ namespace {
 // Large enough that a screenful costs one write, small enough to keep memory flat.
 constexpr std::size_t flush_threshold = 1 << 16;
 
+bool is_terminal()
+{
+    static const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+    return terminal;
+}
+
 // A terminal whose locale is UTF-8 would show code page 437 bytes as garbage; it gets the characters they
 // stand for instead. Anything else (a file, a pipe, another locale) gets the bytes themselves.
 bool terminal_wants_utf8()
 {
-    if (::isatty(STDOUT_FILENO) == 0)
+    if (!is_terminal())
         return false;
     const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr))
@@ -55,9 +61,28 @@ void screen_writer::data(std::string_view bytes)
     write_out(bytes);
 }
 
+void screen_writer::name(std::string_view bytes)
+{
+    if (!is_terminal()) {
+        data(bytes);
+        return;
+    }
+    std::string shown;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += '^';
+            shown += static_cast<char>(byte ^ 0x40);
+        } else {
+            shown += c;
+        }
+    }
+    data(shown);
+}
+
 void screen_writer::mark_lost()
 {
-    error_ = EBADF;
+    lost_ = true;
 }
 
 void screen_writer::flush()
@@ -77,7 +102,11 @@ void screen_writer::close()
 
 void screen_writer::write_out(std::string_view bytes)
 {
-    if (!failed() && !write_all(STDOUT_FILENO, bytes))
+    if (failed())
+        return;
+    if (lost_)
+        error_ = EBADF;
+    else if (!write_all(STDOUT_FILENO, bytes))
         error_ = errno;
 }
 

@@ -15,13 +15,18 @@ public:
     // Bytes that belong to the user (translated text, file names), written exactly as they are.
     void data(std::string_view bytes);
 
+    // A file name the user gave, as it is; on a terminal, though, every byte below 0x20 and 0x7F is shown in
+    // caret notation (ESC as ^[, DEL as ^?), so that a name cannot drive the terminal.
+    void name(std::string_view bytes);
+
     // Hands everything buffered to standard output.
     void flush();
 
     // Flushes, then closes standard output: some files report a failed write only when they are closed.
     void close();
 
-    // Standard output was closed before the program started: everything written to it is lost.
+    // Standard output was closed before the program started: everything written to it is lost, which fails
+    // the program only once something is written.
     void mark_lost();
 
     // Whether anything written so far failed to reach standard output.
@@ -35,6 +40,7 @@ private:
 
     std::string buffer_;
     int error_ = 0;
+    bool lost_ = false;
 };
 
 extern screen_writer screen;

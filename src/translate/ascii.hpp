@@ -16,11 +16,6 @@ constexpr bool is_upper(unsigned char c)
     return c >= 'A' && c <= 'Z';
 }
 
-constexpr char to_lower(char c)
-{
-    return is_upper(static_cast<unsigned char>(c)) ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 constexpr char to_upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;

@@ -13,6 +13,10 @@ extern int trans_flag;
 extern velkor::platform::input_file infile;
 extern velkor::platform::output_file outfile;
 
+// Takes the memory convert() needs. main calls it before the output file is opened and emptied, so that
+// running out of memory (std::bad_alloc) leaves that file as it was.
+void reserve_conversion_memory();
+
 // Shows the banner, translates all of infile to the destinations dump_flag chooses, closes both files and
 // reports that it has finished, after any read or write error.
 void convert();

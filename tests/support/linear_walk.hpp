@@ -4,9 +4,20 @@
 
 #include <velkor/velkor.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace velkor::test {
+
+// The word with A-Z lowered, as the vocabulary is written.
+inline std::string lowercase(std::string_view word)
+{
+    std::string lower(word);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
 
 // The vocabulary searched as plainly as it can be: from row 0 up, the first row whose column equals the
 // lowercased word gives the other column. The converter's index must find exactly this.

@@ -1,21 +1,77 @@
 #include "support/pty_session.hpp"
 
+#include "support/run_velkor.hpp"
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace velkor::test {
 
+namespace {
+
+// In the stand-in for the shell: the job's status as a shell gives it, the exit status or 128 + the signal.
+[[noreturn]] void exit_as(pid_t job)
+{
+    int status = 0;
+    while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+}
+
+// In the job: becomes the terminal's foreground process group, then runs velkor.
+[[noreturn]] void run_job(char** argv, const std::vector<int>& ignored)
+{
+    ::setpgid(0, 0);
+    // A process group that is not yet in the foreground may change that only with SIGTTOU ignored.
+    ::signal(SIGTTOU, SIG_IGN);
+    ::tcsetpgrp(STDIN_FILENO, ::getpid());
+    for (const int sig : {SIGTTOU, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT})
+        ::signal(sig, SIG_DFL);
+    for (const int sig : ignored)
+        ::signal(sig, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    // No core file from SIGQUIT in the test's folder.
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    ::execv(argv[0], argv);
+    ::_exit(127);
+}
+
+constexpr auto settle_time = std::chrono::seconds(10);
+
+// Polls `done` until it holds or `settle_time` has passed.
+template <typename Condition>
+bool eventually(Condition done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + settle_time;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+}  // namespace
+
 pty_session::pty_session(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                         const std::string& locale)
+                         const std::string& locale, const std::vector<int>& ignored)
 {
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
+    initial_ = settings();
     std::vector<std::string> copies = args;
     std::string program = VELKOR_BINARY;
     std::vector<char*> argv{program.data()};
@@ -23,6 +79,9 @@ pty_session::pty_session(const std::vector<std::string>& args, const std::filesy
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
+    int job_pipe[2];
+    if (::pipe2(job_pipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
     pid_ = ::fork();
     if (pid_ < 0)
         throw std::runtime_error("fork failed");
@@ -35,15 +94,25 @@ pty_session::pty_session(const std::vector<std::string>& args, const std::filesy
         ::close(master_);
         ::close(slave_);
         ::setenv("LC_ALL", locale.c_str(), 1);
-        ::signal(SIGINT, SIG_DFL);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        const pid_t job = ::fork();
+        if (job == 0)
+            run_job(argv.data(), ignored);
+        ::setpgid(job, job);
+        if (job < 0 || ::write(job_pipe[1], &job, sizeof job) != sizeof job)
+            ::_exit(127);
+        exit_as(job);
     }
+    ::close(job_pipe[1]);
+    const bool told = ::read(job_pipe[0], &velkor_, sizeof velkor_) == sizeof velkor_;
+    ::close(job_pipe[0]);
+    if (!told)
+        throw std::runtime_error("the program did not start");
 }
 
 pty_session::~pty_session()
 {
     if (pid_ > 0) {
+        ::kill(velkor_, SIGKILL);
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
@@ -100,6 +169,27 @@ termios pty_session::settings() const
     termios t{};
     ::tcgetattr(slave_, &t);
     return t;
+}
+
+bool pty_session::wait_for_key_mode(bool on) const
+{
+    return eventually([&] { return ((settings().c_lflag & (ICANON | ECHO)) == 0) == on; });
+}
+
+void pty_session::signal(int sig) const
+{
+    ::kill(velkor_, sig);
+}
+
+bool pty_session::wait_stopped() const
+{
+    const std::string stat_file = "/proc/" + std::to_string(velkor_) + "/stat";
+    return eventually([&] {
+        // The state follows the command's name in parentheses: "pid (name) T ...".
+        const std::string stat = read_file(stat_file);
+        const std::size_t name_end = stat.rfind(')');
+        return name_end != std::string::npos && stat.compare(name_end, 3, ") T") == 0;
+    });
 }
 
 int pty_session::wait_exit()

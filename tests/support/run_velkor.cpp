@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
+#include <pty.h>
 #include <stdexcept>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +17,8 @@
 namespace velkor::test {
 
 namespace {
+
+using namespace std::string_literals;
 
 // A file in the temporary folder, open for the child to take over, removed at the end.
 class temp_file {
@@ -51,7 +55,32 @@ struct child_streams {
     int err = -1;  // -1: closed
     bool err_left_alone = false;
     bool sigpipe_ignored = false;
+    unsigned time_limit_seconds = 0;
+    std::size_t address_space_kib = 0;
+    std::size_t file_size_kib = 0;
+    bool unprivileged = false;
 };
+
+// Gives up root for the user and group nobody, supplementary groups included.
+bool drop_privileges()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+}
+
+// Sets `resource` to `kib` KiB, unless `kib` is 0.
+bool set_limit(int resource, std::size_t kib)
+{
+    const rlimit limit{kib * 1024, kib * 1024};
+    return kib == 0 || ::setrlimit(resource, &limit) == 0;
+}
+
+// The limits the child runs under. An alarm, unlike most, survives exec.
+bool limit(const child_streams& s)
+{
+    if (s.time_limit_seconds != 0)
+        ::alarm(s.time_limit_seconds);
+    return set_limit(RLIMIT_AS, s.address_space_kib) && set_limit(RLIMIT_FSIZE, s.file_size_kib);
+}
 
 // A close-on-exec copy of `fd` above the standard descriptors, so that setting up one of 0-2 cannot replace
 // another's source (a test run with a standard stream closed hands out 0-2 to the test's own files).
@@ -73,7 +102,7 @@ bool place(int fd, int target)
     return ::dup2(fd, target) == target;
 }
 
-[[noreturn]] void exec_child(const child_streams& s, const char* dir, char** argv)
+[[noreturn]] void exec_child(const child_streams& s, const char* dir, char** argv, char** envp)
 {
     struct sigaction action {};
     action.sa_handler = s.sigpipe_ignored ? SIG_IGN : SIG_DFL;
@@ -86,39 +115,107 @@ bool place(int fd, int target)
     // Every descriptor the test opens is close-on-exec, so only the three placed here reach velkor.
     const bool ready = ::sigaction(SIGPIPE, &action, nullptr) == 0 && ::sigprocmask(SIG_SETMASK, &none, nullptr) == 0
         && ::chdir(dir) == 0 && place(in, STDIN_FILENO) && place(out, STDOUT_FILENO)
-        && (s.err_left_alone || place(err, STDERR_FILENO));
+        && (s.err_left_alone || place(err, STDERR_FILENO)) && (!s.unprivileged || drop_privileges()) && limit(s);
     if (ready)
-        ::execv(argv[0], argv);
+        ::execve(argv[0], argv, envp);
     ::_exit(127);
 }
+
+// The test's environment, with what `options` adds in place of the test's own values.
+std::vector<std::string> child_environment(const run_options& options)
+{
+    std::vector<std::string> added;
+    if (options.stdout_to == run_options::output::accepts_nothing) {
+        added.push_back("LD_PRELOAD="s + WRITE_ACCEPTS_NOTHING);
+        // A sanitizer build's runtime must otherwise come first among the libraries loaded.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        added.push_back("ASAN_OPTIONS="s + (asan != nullptr ? asan + ":"s : ""s) + "verify_asan_link_order=0");
+    }
+    std::vector<std::string> env = added;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry(*e);
+        const auto replaced = [&](const std::string& a) { return entry.starts_with(a.substr(0, a.find('=') + 1)); };
+        if (std::none_of(added.begin(), added.end(), replaced))
+            env.emplace_back(entry);
+    }
+    return env;
+}
+
+// The descriptor standard output is set to: the pipe's writing end, or a file of `dir` opened as `options` says.
+int standard_output(const run_options& options, const std::filesystem::path& dir, int pipe_end)
+{
+    using output = run_options::output;
+    int fd = pipe_end;
+    if (options.stdout_to == output::full)
+        fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    else if (options.stdout_to == output::file || options.stdout_to == output::appended)
+        fd = ::open((dir / std::string(options.stdout_file)).c_str(),
+                    O_WRONLY | O_CREAT | O_CLOEXEC | (options.stdout_to == output::file ? O_TRUNC : O_APPEND), 0666);
+    else if (options.stdout_to == output::closed)
+        fd = -1;
+    if (fd < 0 && options.stdout_to != output::closed)
+        throw std::runtime_error("cannot open standard output");
+    return fd;
+}
+
+// A terminal for standard input that nobody types on, open for as long as the program runs.
+class idle_terminal {
+public:
+    explicit idle_terminal(bool wanted)
+    {
+        if (wanted && ::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        for (const int fd : {master_, slave_})
+            if (fd >= 0)
+                ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    idle_terminal(const idle_terminal&) = delete;
+    idle_terminal& operator=(const idle_terminal&) = delete;
+    ~idle_terminal()
+    {
+        for (const int fd : {master_, slave_})
+            if (fd >= 0)
+                ::close(fd);
+    }
+
+    int fd() const { return slave_; }
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+};
 
 }  // namespace
 
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::filesystem::path& dir, const run_options& options)
 {
-    using output = run_options::output;
     using errors = run_options::errors;
 
     const temp_file input(options.input);
     const temp_file errors_file("");
-    int file = -1;
-    if (options.stdout_to == output::full)
-        file = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    else if (options.stdout_to == output::appended)
-        file = ::open(options.stdout_file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if ((options.stdout_to == output::full || options.stdout_to == output::appended) && file < 0)
-        throw std::runtime_error("cannot open standard output's file");
+    const idle_terminal terminal(options.stdin_terminal);
     int out_pipe[2];
     if (::pipe2(out_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    const int out = standard_output(options, dir, out_pipe[1]);
 
     child_streams streams;
-    streams.in = options.stdin_closed ? -1 : input.fd();
-    streams.out = options.stdout_to == output::captured ? out_pipe[1] : file;
+    streams.in = options.stdin_closed ? -1 : options.stdin_terminal ? terminal.fd() : input.fd();
+    streams.out = out;
     streams.err = options.stderr_to == errors::captured ? errors_file.fd() : -1;
     streams.err_left_alone = options.stderr_to == errors::left_alone;
     streams.sigpipe_ignored = options.sigpipe_ignored;
+    streams.time_limit_seconds = options.time_limit_seconds;
+    streams.address_space_kib = options.address_space_kib;
+    streams.file_size_kib = options.file_size_kib;
+    streams.unprivileged = options.unprivileged;
+
+    std::vector<std::string> env_strings = child_environment(options);
+    std::vector<char*> envp;
+    for (std::string& e : env_strings)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     std::vector<char*> argv;
     std::string program_copy = program;
@@ -133,10 +230,10 @@ run_result run_program(const std::string& program, const std::vector<std::string
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0)
-        exec_child(streams, dir_name.c_str(), argv.data());
+        exec_child(streams, dir_name.c_str(), argv.data(), envp.data());
     ::close(out_pipe[1]);
-    if (file >= 0)
-        ::close(file);
+    if (out >= 0 && out != out_pipe[1])
+        ::close(out);
 
     run_result result;
     char buffer[1 << 16];

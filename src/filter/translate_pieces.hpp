@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-namespace velkor {
+namespace velkor::filter {
 
 // Translates `input` to its end, a piece of at most 128 KiB at a time: each piece's translation goes to
 // `deliver` before the next read, so that memory stays flat and text from a pipe comes out as it arrives.
@@ -16,4 +16,4 @@ namespace velkor {
 void translate_pieces(platform::input_file& input, translator& converter,
                       const std::function<bool(std::string_view)>& deliver);
 
-}  // namespace velkor
+}  // namespace velkor::filter

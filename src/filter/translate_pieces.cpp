@@ -1,10 +1,10 @@
-#include "translate/translate_pieces.hpp"
+#include "filter/translate_pieces.hpp"
 
 #include <cstddef>
 #include <memory>
 #include <new>
 
-namespace velkor {
+namespace velkor::filter {
 
 namespace {
 
@@ -40,4 +40,4 @@ void translate_pieces(platform::input_file& input, translator& converter,
     }
 }
 
-}  // namespace velkor
+}  // namespace velkor::filter
