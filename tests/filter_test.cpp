@@ -216,6 +216,19 @@ TEST_F(Filter, RefusesTheFileStandardOutputWritesInto)
     EXPECT_EQ(read_file(dir / "f"), "girl\nbezoomny\nbezoomny\n");
 }
 
+// Memory runs out before the translation can start (`ulimit -v`): a message and status 1, nothing written.
+TEST_F(Filter, MemoryRunsOutBeforeTheTranslation)
+{
+    const std::size_t least = least_address_space_kib(VELKOR_FILTER_BINARY, {"-V"}, dir.path());
+    if (least == 0)
+        GTEST_SKIP() << "velkor-filter does not run in 1 GiB of address space";
+    // A little more than the version needs, far less than the translation's buffers.
+    const run_result r = run({}, run_options{.input = "girl\n", .address_space_kib = least + 16});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "velkor-filter: out of memory\n");
+    EXPECT_EQ(r.status, 1);
+}
+
 // A failing standard output is reported once, however much is left to write, and ends the program.
 TEST_F(Filter, FailingStandardOutput)
 {

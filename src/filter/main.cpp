@@ -7,19 +7,20 @@
 #include "platform/process.hpp"
 
 #include <cstdlib>
+#include <new>
 
 using namespace velkor::filter;
+using velkor::platform::finish_process;
 
-int main(int argc, char** argv)
+namespace {
+
+// Does what the command line asks; returns the exit status.
+int run(int argc, char** argv)
 {
-    velkor::platform::program_name = program_name;
-    velkor::platform::claim_standard_descriptors();
     const options scanned = scan_options(argc, argv);
-    int status = EXIT_SUCCESS;
     switch (scanned.act) {
     case action::translate:
-        status = translate_files(scanned.files, scanned.from, scanned.rules);
-        break;
+        return translate_files(scanned.files, scanned.from, scanned.rules);
     case action::list:
         print_list();
         break;
@@ -31,8 +32,21 @@ int main(int argc, char** argv)
         break;
     case action::usage_error:
         report_usage_error();
-        status = 2;
-        break;
+        return 2;
     }
-    return velkor::platform::finish_process(status);
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    velkor::platform::program_name = program_name;
+    velkor::platform::claim_standard_descriptors();
+    try {
+        return finish_process(run(argc, argv));
+    } catch (const std::bad_alloc&) {
+        velkor::platform::report_error({"out of memory"});
+        return finish_process(EXIT_FAILURE);
+    }
 }

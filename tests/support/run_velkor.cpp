@@ -254,6 +254,25 @@ run_result run_program(const std::string& program, const std::vector<std::string
     return result;
 }
 
+std::size_t least_address_space_kib(const std::string& program, const std::vector<std::string>& args,
+                                    const std::filesystem::path& dir)
+{
+    std::size_t enough = 1 << 20;
+    const auto runs_in = [&](std::size_t kib) {
+        return run_program(program, args, dir, {.stderr_to = run_options::errors::closed, .address_space_kib = kib})
+                   .status
+            == 0;
+    };
+    if (!runs_in(enough))
+        return 0;
+    std::size_t too_little = 0;
+    while (enough - too_little > 4) {
+        const std::size_t middle = too_little + (enough - too_little) / 2;
+        (runs_in(middle) ? enough : too_little) = middle;
+    }
+    return enough;
+}
+
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
                       const run_options& options)
 {

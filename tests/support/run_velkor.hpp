@@ -43,6 +43,11 @@ inline constexpr unsigned nobody = 65534;
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
                        const std::filesystem::path& dir, const run_options& options);
 
+// The least address space, in KiB, in which `program args` runs with status 0; 0 when even a generous one is
+// not enough, as in a sanitizer build, which reserves far more.
+std::size_t least_address_space_kib(const std::string& program, const std::vector<std::string>& args,
+                                    const std::filesystem::path& dir);
+
 // The same for the built velkor.
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
                       const run_options& options);
