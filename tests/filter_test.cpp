@@ -1,6 +1,8 @@
 // Runs the built velkor-filter as a pipeline runs it: the rules of each option on standard input and on
 // files, -c against velkor's own output files, and every way a file or standard output can fail.
 
+#include "platform/fd_io.hpp"
+#include "support/fifo_writer.hpp"
 #include "support/run_velkor.hpp"
 
 #include <velkor/velkor.hpp>
@@ -305,17 +307,18 @@ TEST_F(Filter, WritesEachPieceBeforeReadingTheNext)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path out = dir / "out.txt";
     bool shown_before_more = false;
-    std::thread writer([&] {
-        std::ofstream in(fifo, std::ios::binary);  // waits for velkor-filter to open the other end
-        in << "girl\n" << std::flush;
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (read_file(out) != "dizzika\n" && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
-        shown_before_more = read_file(out) == "dizzika\n";
-        in << "mad\n";
-    });
-    const run_result r = run({"in.fifo"}, {.stdout_to = output::appended, .stdout_file = "out.txt"});
-    writer.join();
+    run_result r;
+    {
+        const fifo_writer writer(fifo, [&](int fd) {
+            platform::write_all(fd, "girl\n");
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (read_file(out) != "dizzika\n" && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(5ms);
+            shown_before_more = read_file(out) == "dizzika\n";
+            platform::write_all(fd, "mad\n");
+        });
+        r = run({"in.fifo"}, {.stdout_to = output::appended, .stdout_file = "out.txt"});
+    }
     EXPECT_TRUE(shown_before_more);
     EXPECT_EQ(read_file(out), "dizzika\nbezoomny\n");
     EXPECT_EQ(r.status, 0);

@@ -31,7 +31,7 @@ public:
     int error() const { return error_; }
     const std::string& name() const { return name_; }
 
-    // Whether `st` describes this very file (same device and inode).
+    // Whether `st` describes this very file, under whatever name: an output that is the input must not be emptied.
     bool is_same_file(const struct stat& st) const;
 
     // Whether standard output writes to this very file: what is written there would be read again.

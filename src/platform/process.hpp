@@ -20,7 +20,8 @@ inline std::string_view program_name = "velkor";
 // works when memory has run out.
 void report_error(std::initializer_list<std::string_view> parts);
 
-// Ends the process through finish_process.
+// For options that end the program at once: standard output is checked on the way out as when main returns,
+// so that no way out loses a write error.
 [[noreturn]] void exit_process(int status);
 
 }  // namespace velkor::platform

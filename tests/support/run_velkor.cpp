@@ -188,7 +188,8 @@ private:
 }  // namespace
 
 run_result run_program(const std::string& program, const std::vector<std::string>& args,
-                       const std::filesystem::path& dir, const run_options& options)
+                       const std::filesystem::path& dir, const run_options& options,
+                       const std::function<void(std::string_view)>& on_output)
 {
     using errors = run_options::errors;
 
@@ -243,6 +244,8 @@ run_result run_program(const std::string& program, const std::vector<std::string
         if (n <= 0)
             break;
         result.out.append(buffer, static_cast<std::size_t>(n));
+        if (on_output)
+            on_output(result.out);
     }
     ::close(out_pipe[0]);
     int status = 0;
@@ -274,9 +277,9 @@ std::size_t least_address_space_kib(const std::string& program, const std::vecto
 }
 
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                      const run_options& options)
+                      const run_options& options, const std::function<void(std::string_view)>& on_output)
 {
-    return run_program(VELKOR_BINARY, args, dir, options);
+    return run_program(VELKOR_BINARY, args, dir, options, on_output);
 }
 
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir, const std::string& input)
