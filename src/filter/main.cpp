@@ -7,10 +7,8 @@
 #include "platform/process.hpp"
 
 #include <cstdlib>
-#include <new>
 
 using namespace velkor::filter;
-using velkor::platform::finish_process;
 
 namespace {
 
@@ -42,11 +40,5 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     velkor::platform::program_name = program_name;
-    velkor::platform::claim_standard_descriptors();
-    try {
-        return finish_process(run(argc, argv));
-    } catch (const std::bad_alloc&) {
-        velkor::platform::report_error({"out of memory"});
-        return finish_process(EXIT_FAILURE);
-    }
+    return velkor::platform::run_process(run, argc, argv);
 }

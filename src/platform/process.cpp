@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 namespace velkor::platform {
@@ -31,6 +32,17 @@ int finish_process(int status)
         return status;
     report_error({"error writing standard output: ", std::strerror(screen.error())});
     return EXIT_FAILURE;
+}
+
+int run_process(int (*run)(int argc, char** argv), int argc, char** argv)
+{
+    claim_standard_descriptors();
+    try {
+        return finish_process(run(argc, argv));
+    } catch (const std::bad_alloc&) {
+        report_error({"out of memory"});
+        return finish_process(EXIT_FAILURE);
+    }
 }
 
 void report_error(std::initializer_list<std::string_view> parts)
