@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Measures how fast velkor translates a large English text, against `tr A-Z a-z` over the same input.
+"""Measures how fast velkor and velkor-filter translate a large English text, against `tr A-Z a-z` over the
+same input.
 
-Both run in turn, interleaved, several times, so that both see the same machine load; the figure that counts
-is the median of the per-round ratios. Also reports velkor's peak memory for two input sizes, which should be
-the same: the input is never held whole.
+All run in turn, interleaved, several times, so that all see the same machine load; the figure that counts
+is the median of the per-round ratios: each one's rate against tr's, and velkor-filter's against velkor's with
+the same rules. Also reports both programs' peak memory for two input sizes, which should be the same: the input is
+never held whole.
 
-    bench/throughput.py [build/velkor] [--megabytes 100] [--rounds 7]
+    bench/throughput.py [build/velkor] [--filter build/velkor-filter] [--megabytes 100] [--rounds 7]
 """
 
 import argparse
@@ -63,10 +65,12 @@ def peak_memory(argv):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("velkor", nargs="?", default="build/velkor")
+    parser.add_argument("--filter", help="velkor-filter; by default the one beside velkor")
     parser.add_argument("--megabytes", type=int, default=100)
     parser.add_argument("--rounds", type=int, default=7)
     args = parser.parse_args()
     velkor = os.path.abspath(args.velkor)
+    velkor_filter = os.path.abspath(args.filter or os.path.join(os.path.dirname(velkor), "velkor-filter"))
 
     with tempfile.TemporaryDirectory() as tmp:
         corpus = os.path.join(tmp, "corpus.txt")
@@ -75,41 +79,64 @@ def main():
         build_corpus(corpus, size)
         print(f"corpus: {size / 1e6:.0f} MB of license texts; {os.cpu_count()} cores; {args.rounds} rounds")
 
+        # Each mode: its command, and whether it reads the corpus on standard input and writes `out` on
+        # standard output, as a filter does, rather than naming both.
         modes = {
-            "velkor corpus out": [velkor, corpus, out],
-            "velkor -d corpus out": [velkor, "-d", corpus, out],
-            "velkor -n corpus out": [velkor, "-n", corpus, out],
+            "velkor corpus out": ([velkor, corpus, out], False),
+            "velkor -d corpus out": ([velkor, "-d", corpus, out], False),
+            "velkor -n corpus out": ([velkor, "-n", corpus, out], False),
+            "velkor-filter < corpus > out": ([velkor_filter], True),
+            "velkor-filter -c < corpus > out": ([velkor_filter, "-c"], True),
+        }
+        # Each velkor-filter mode against the velkor mode of the same round.
+        pairs = {
+            "velkor-filter < corpus > out": "velkor corpus out",
+            "velkor-filter -c < corpus > out": "velkor corpus out",
         }
         ratios = {mode: [] for mode in modes}
         rates = {mode: [] for mode in modes}
+        pair_ratios = {mode: [] for mode in pairs}
         tr_rates = []
         for _ in range(args.rounds):
-            for mode, argv in modes.items():
+            times = {}
+            for mode, (argv, piped) in modes.items():
                 # Both write into an emptied file, emptied before the clock starts.
                 with open(corpus, "rb") as src, open(out, "wb") as dst:
                     tr_time = run(["tr", "A-Z", "a-z"], stdin=src, stdout=dst)
-                open(out, "wb").close()
-                velkor_time = run(argv)
+                if piped:
+                    with open(corpus, "rb") as src, open(out, "wb") as dst:
+                        times[mode] = run(argv, stdin=src, stdout=dst)
+                else:
+                    open(out, "wb").close()
+                    times[mode] = run(argv)
                 tr_rates.append(size / tr_time / 1e6)
-                rates[mode].append(size / velkor_time / 1e6)
-                ratios[mode].append(tr_time / velkor_time)
+                rates[mode].append(size / times[mode] / 1e6)
+                ratios[mode].append(tr_time / times[mode])
+            for mode, against in pairs.items():
+                pair_ratios[mode].append(times[against] / times[mode])
 
-        print(f"{'tr A-Z a-z':24} {statistics.median(tr_rates):8.0f} MB/s")
+        print(f"{'tr A-Z a-z':32} {statistics.median(tr_rates):8.0f} MB/s")
         for mode in modes:
-            print(f"{mode:24} {statistics.median(rates[mode]):8.0f} MB/s   "
+            print(f"{mode:32} {statistics.median(rates[mode]):8.0f} MB/s   "
                   f"ratio to tr: median {statistics.median(ratios[mode]):.2f} "
                   f"(min {min(ratios[mode]):.2f}, max {max(ratios[mode]):.2f})")
+        for mode, against in pairs.items():
+            print(f"{mode} against {against}: rate ratio median {statistics.median(pair_ratios[mode]):.2f} "
+                  f"(min {min(pair_ratios[mode]):.2f}, max {max(pair_ratios[mode]):.2f})")
 
         small = os.path.join(tmp, "small.txt")
         build_corpus(small, size // 10)
-        small_peak = peak_memory([velkor, small, out])
-        large_peak = peak_memory([velkor, corpus, out])
-        if small_peak is None:
-            print("peak memory: not measured (needs GNU time, Debian package 'time')")
-        else:
-            print(f"peak memory: {small_peak:.1f} MiB for {size / 10e6:g} MB, "
+        for name, small_argv, large_argv in (
+            ("velkor", [velkor, small, out], [velkor, corpus, out]),
+            ("velkor-filter", [velkor_filter, small], [velkor_filter, corpus]),
+        ):
+            small_peak = peak_memory(small_argv)
+            large_peak = peak_memory(large_argv)
+            if small_peak is None:
+                print("peak memory: not measured (needs GNU time, Debian package 'time')")
+                break
+            print(f"{name} peak memory: {small_peak:.1f} MiB for {size / 10e6:g} MB, "
                   f"{large_peak:.1f} MiB for {size / 1e6:g} MB")
-
 
 if __name__ == "__main__":
     main()

@@ -9,7 +9,6 @@ install(TARGETS libvelkor EXPORT velkor-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
 )
 install(DIRECTORY include/velkor DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
-install(FILES man/velkor.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT development)
 install(EXPORT velkor-targets NAMESPACE velkor:: DESTINATION ${velkor_cmake_dir} COMPONENT development)
 
 configure_package_config_file(cmake/velkor-config.cmake.in ${PROJECT_BINARY_DIR}/velkor-config.cmake

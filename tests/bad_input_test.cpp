@@ -3,6 +3,7 @@
 
 #include "platform/fd_io.hpp"
 #include "support/expected_output.hpp"
+#include "support/fifo_writer.hpp"
 #include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -32,16 +32,6 @@ using errors = run_options::errors;
 
 const std::string text = "Mad with-punch, HEAVEN!\n";
 const std::string translation = "Bezoomny with like-fist, Bog and all his angels!\n";
-
-std::string cannot_read(const std::string& name)
-{
-    return "\nCan't open file " + name + " for input\n";
-}
-
-std::string cannot_write(const std::string& name)
-{
-    return "\nError opening file " + name + " for output\n";
-}
 
 // What velkor reports on standard error when standard output failed with `error`.
 std::string stdout_failure(int error)
@@ -105,24 +95,58 @@ std::string long_path()
     return path + "f";
 }
 
+// Nothing is created or emptied: the output's name is not even looked at.
 TEST_F(BadInput, InputNamesThatCannotBeOpened)
 {
-    // Control bytes included: a pipe gets every byte as it is.
-    for (const std::string& name : {long_part, long_path(), "\xC9t\xE9\xFF.txt"s, "\x1B]0;gone\x07\x7F.txt"s}) {
-        const run_result r = run({name, "out.txt"});
-        EXPECT_EQ(r.out, cannot_read(name)) << name.size() << "-byte name";
+    write_file(dir / "out.txt", "keep me");
+    fs::create_directory(dir / "folder");
+    const std::set<std::string> before = names();
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"missing.txt", "out.txt"}, cannot_read("missing.txt")},
+        {{"folder", "out.txt"}, cannot_read("folder")},
+        {{"", "out.txt"}, cannot_read("")},
+        {{"missing.txt"}, no_outfile + cannot_read("missing.txt")},
+        {{long_part, "out.txt"}, cannot_read(long_part)},
+        {{long_path(), "out.txt"}, cannot_read(long_path())},
+        {{"\xC9t\xE9\xFF.txt", "out.txt"}, cannot_read("\xC9t\xE9\xFF.txt")},
+        // Control bytes included: a pipe gets every byte as it is.
+        {{"\x1B]0;gone\x07\x7F.txt", "out.txt"}, cannot_read("\x1B]0;gone\x07\x7F.txt")},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.out, c.out) << c.args[0].size() << "-byte name";
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(names(), std::set<std::string>{"in.txt"}) << "nothing created";
+        EXPECT_EQ(names(), before) << "nothing created";
+        EXPECT_EQ(read_file(dir / "out.txt"), "keep me");
     }
 }
 
 TEST_F(BadInput, OutputNamesThatCannotBeOpenedStillRunTheConversion)
 {
-    for (const std::string& name : {""s, "no/such/folder/out.txt"s, long_part, long_path(), "n\xE9\xFF/out.txt"s}) {
-        const run_result r = run({"-d", "in.txt", name});
-        EXPECT_EQ(r.out, cannot_write(name) + conversion(translation)) << name.size() << "-byte name " << name;
+    fs::create_directory(dir / "folder");
+    const std::set<std::string> before = names();
+    const struct {
+        std::vector<std::string> args;
+        std::string shown;  // the translation on the screen, with -d
+    } cases[] = {
+        {{"in.txt", "folder"}, ""},
+        {{"-d", "in.txt", "folder"}, translation},
+        {{"in.txt", "no/such/folder/out.txt"}, ""},
+        {{"-d", "in.txt", ""}, translation},
+        {{"-d", "in.txt", "no/such/folder/out.txt"}, translation},
+        {{"-d", "in.txt", long_part}, translation},
+        {{"-d", "in.txt", long_path()}, translation},
+        {{"-d", "in.txt", "n\xE9\xFF/out.txt"}, translation},
+    };
+    for (const auto& c : cases) {
+        const std::string& name = c.args.back();
+        const run_result r = run(c.args);
+        EXPECT_EQ(r.out, cannot_write(name) + conversion(c.shown)) << name.size() << "-byte name " << name;
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(names(), std::set<std::string>{"in.txt"}) << "nothing created";
+        EXPECT_EQ(names(), before) << "nothing created";
         EXPECT_EQ(read_file(dir / "in.txt"), text);
     }
 }
@@ -314,7 +338,7 @@ TEST_F(BadInput, EndlessInputWithNowhereToWrite)
         {"output file full",
          output::captured,
          {"/dev/zero", "/dev/full"},
-         conversion("", "\nError writing file /dev/full\n"),
+         conversion("", error_writing("/dev/full")),
          ""},
         {"output file not opened",
          output::captured,
@@ -333,29 +357,11 @@ TEST_F(BadInput, EndlessInputWithNowhereToWrite)
     }
 }
 
-// The least address space, in KiB, in which `velkor -i` runs; 0 when even a generous one is not enough, as in
-// a sanitizer build, which reserves far more.
-std::size_t least_address_space_kib(const fs::path& dir)
-{
-    std::size_t enough = 1 << 20;
-    const auto runs_in = [&](std::size_t kib) {
-        return run_velkor({"-i"}, dir, {.stderr_to = errors::closed, .address_space_kib = kib}).status == 0;
-    };
-    if (!runs_in(enough))
-        return 0;
-    std::size_t too_little = 0;
-    while (enough - too_little > 4) {
-        const std::size_t middle = too_little + (enough - too_little) / 2;
-        (runs_in(middle) ? enough : too_little) = middle;
-    }
-    return enough;
-}
-
 // Memory runs out before the conversion can start (`ulimit -v`): a message and status 1, and the output file
 // is left as it was.
 TEST_F(BadInput, MemoryRunsOutBeforeTheConversion)
 {
-    const std::size_t least = least_address_space_kib(dir.path());
+    const std::size_t least = least_address_space_kib(VELKOR_BINARY, {"-i"}, dir.path());
     if (least == 0)
         GTEST_SKIP() << "velkor does not run in 1 GiB of address space";
     write_file(dir / "out.txt", "keep me");
@@ -418,51 +424,18 @@ char giant_output_at(std::size_t at)
     return static_cast<char>('a' + at % 26);
 }
 
-// Writes `size` bytes, byte `at` being byte_at(at), into a FIFO from a thread of its own.
-class fifo_writer {
-public:
-    fifo_writer(fs::path fifo, std::size_t size, char (*byte_at)(std::size_t))
-        : fifo_(std::move(fifo)), size_(size), byte_at_(byte_at), thread_([this] { write_everything(); })
-    {}
-    fifo_writer(const fifo_writer&) = delete;
-    fifo_writer& operator=(const fifo_writer&) = delete;
-
-    ~fifo_writer()
-    {
-        // Opening the other end lets the thread end even if velkor never opened the FIFO.
-        const int reader = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (reader >= 0)
-            ::close(reader);
-        thread_.join();
-    }
-
-private:
-    void write_everything()
-    {
-        // A reader that goes away early fails the write instead of ending the test process.
-        sigset_t pipe_signal;
-        sigemptyset(&pipe_signal);
-        sigaddset(&pipe_signal, SIGPIPE);
-        ::pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-        const int fd = ::open(fifo_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
+// Writes `size` bytes, byte `at` being byte_at(at), to `fd`.
+void write_generated(int fd, std::size_t size, char (*byte_at)(std::size_t))
+{
+    std::string chunk;
+    for (std::size_t at = 0; at < size;) {
+        chunk.clear();
+        for (; at < size && chunk.size() < (1 << 16); ++at)
+            chunk += byte_at(at);
+        if (!platform::write_all(fd, chunk))
             return;
-        std::string chunk;
-        for (std::size_t at = 0; at < size_;) {
-            chunk.clear();
-            for (; at < size_ && chunk.size() < (1 << 16); ++at)
-                chunk += byte_at_(at);
-            if (!platform::write_all(fd, chunk))
-                break;
-        }
-        ::close(fd);
     }
-
-    fs::path fifo_;
-    std::size_t size_;
-    char (*byte_at_)(std::size_t);
-    std::thread thread_;
-};
+}
 
 // The offset of the first byte of `file` that is not byte_at(offset), or the file's size when all are.
 std::size_t first_difference(const fs::path& file, char (*byte_at)(std::size_t))
@@ -489,7 +462,7 @@ TEST_F(BadInput, AGiantWordFromAFifoComesOutWholeInFlatMemory)
     const std::size_t size = giant_letters + giant_tail.size();
     run_result giant;
     {
-        const fifo_writer writer(fifo, size, giant_input_at);
+        const fifo_writer writer(fifo, [size](int fd) { write_generated(fd, size, giant_input_at); });
         giant = run({"giant.fifo", "out.txt"});
     }
     EXPECT_EQ(giant.out, conversion());

@@ -1,20 +1,18 @@
 // Runs the built program and checks what it prints, what it leaves on disk and how it exits.
 
+#include "platform/fd_io.hpp"
 #include "support/expected_output.hpp"
+#include "support/fifo_writer.hpp"
 #include "support/run_velkor.hpp"
 #include "translate/credits.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -127,38 +125,6 @@ TEST_F(Cli, ASingleNameTranslatesToTheScreenOnly)
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(Cli, InputThatCannotBeOpened)
-{
-    write_file(dir / "out.txt", "keep me");
-    fs::create_directory(dir / "folder");
-    const struct {
-        std::vector<std::string> args;
-        std::string expected;
-    } cases[] = {
-        {{"missing.txt", "out.txt"}, "\nCan't open file missing.txt for input\n"},
-        {{"folder", "out.txt"}, "\nCan't open file folder for input\n"},
-        {{"", "out.txt"}, "\nCan't open file  for input\n"},
-        {{"missing.txt"}, no_outfile + "\nCan't open file missing.txt for input\n"},
-    };
-    for (const auto& c : cases) {
-        const run_result r = run(c.args);
-        EXPECT_EQ(r.out, c.expected);
-        EXPECT_EQ(r.status, 1);
-    }
-    EXPECT_EQ(read_file(dir / "out.txt"), "keep me");
-}
-
-TEST_F(Cli, OutputThatCannotBeOpenedStillRunsTheConversion)
-{
-    fs::create_directory(dir / "folder");
-    const std::string refused = "\nError opening file folder for output\n";
-    EXPECT_EQ(run({"in.txt", "folder"}).out, refused + conversion());
-    const run_result r = run({"-d", "in.txt", "folder"});
-    EXPECT_EQ(r.out, refused + conversion(story_velkor));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(run({"in.txt", "no/such/dir/out.txt"}).status, 1);
-}
-
 TEST_F(Cli, NeverEmptiesTheInputNamedAsOutput)
 {
     fs::create_directory(dir / "sub");
@@ -166,7 +132,7 @@ TEST_F(Cli, NeverEmptiesTheInputNamedAsOutput)
     fs::create_symlink("in.txt", dir / "soft.txt");
     for (const std::string output : {"in.txt", "./sub/../in.txt", "hard.txt", "soft.txt"}) {
         const run_result r = run({"in.txt", output});
-        EXPECT_EQ(r.out, "\nError opening file " + output + " for output\n" + conversion()) << output;
+        EXPECT_EQ(r.out, cannot_write(output) + conversion()) << output;
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(read_file(dir / "in.txt"), story) << output;
     }
@@ -175,7 +141,7 @@ TEST_F(Cli, NeverEmptiesTheInputNamedAsOutput)
 TEST_F(Cli, WriteErrorIsReportedAfterTheConversion)
 {
     const run_result r = run({"in.txt", "/dev/full"});
-    EXPECT_EQ(r.out, conversion("", "\nError writing file /dev/full\n"));
+    EXPECT_EQ(r.out, conversion("", error_writing("/dev/full")));
     EXPECT_EQ(r.status, 1);
 }
 
@@ -183,7 +149,7 @@ TEST_F(Cli, ReadErrorEndsTheConversionAndIsReported)
 {
     // Reading a process's own memory at offset 0 fails, as nothing is mapped there.
     const run_result r = run({"/proc/self/mem", "out.txt"});
-    EXPECT_EQ(r.out, conversion("", "\nError reading file /proc/self/mem\n"));
+    EXPECT_EQ(r.out, conversion("", error_reading("/proc/self/mem")));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(read_file(dir / "out.txt"), "");
 }
@@ -211,43 +177,27 @@ TEST_F(Cli, ShowsTheTranslationAsTheInputArrives)
 {
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    int out_pipe[2];
-    ASSERT_EQ(::pipe(out_pipe), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::dup2(out_pipe[1], STDOUT_FILENO);
-        ::execl(VELKOR_BINARY, VELKOR_BINARY, fifo.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
+    std::promise<void> first_word;
+    bool first_word_told = false;
+    bool shown_while_open = false;
+    run_result r;
+    {
+        const fifo_writer writer(fifo, [&, shown = first_word.get_future().share()](int fd) {
+            platform::write_all(fd, "mad ");
+            // The first word must show while the writer still holds the input open.
+            shown_while_open = shown.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            platform::write_all(fd, "mad");
+        });
+        r = run_velkor({"fifo"}, dir.path(), {.time_limit_seconds = 60}, [&](std::string_view out) {
+            if (!first_word_told && out.find("bezoomny ") != std::string_view::npos) {
+                first_word_told = true;
+                first_word.set_value();
+            }
+        });
     }
-    ::close(out_pipe[1]);
-    const int writer = ::open(fifo.c_str(), O_WRONLY);
-    ASSERT_GE(writer, 0);
-    ASSERT_EQ(::write(writer, "mad ", 4), 4);
-
-    // The first word must show while the writer still holds the input open.
-    std::string seen;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (seen.find("bezoomny ") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        pollfd p{out_pipe[0], POLLIN, 0};
-        if (::poll(&p, 1, 100) > 0) {
-            char buffer[4096];
-            const ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            seen.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-    EXPECT_NE(seen.find("bezoomny "), std::string::npos);
-    ASSERT_EQ(::write(writer, "mad", 3), 3);
-    ::close(writer);
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out_pipe[0], buffer, sizeof buffer)) > 0;)
-        seen.append(buffer, static_cast<std::size_t>(n));
-    ::close(out_pipe[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_EQ(seen, no_outfile + conversion("bezoomny bezoomny"));
+    EXPECT_TRUE(shown_while_open);
+    EXPECT_EQ(r.out, no_outfile + conversion("bezoomny bezoomny"));
+    EXPECT_EQ(r.status, 0);
 }
 
 }  // namespace

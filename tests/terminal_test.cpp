@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,31 @@ using namespace std::chrono_literals;
 const std::string page_prompt = "\r\n Tolchock a key to continue...\r\n";
 
 constexpr tcflag_t line_flags = ECHO | ICANON;
+
+// Sets an environment variable for as long as it lives, then puts back what the test process had: the old
+// value, or no variable at all.
+class scoped_environment {
+public:
+    scoped_environment(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        ::setenv(name, value, 1);
+    }
+    scoped_environment(const scoped_environment&) = delete;
+    scoped_environment& operator=(const scoped_environment&) = delete;
+    ~scoped_environment()
+    {
+        if (old_)
+            ::setenv(name_, old_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 TEST(Terminal, ListingWaitsForOneUnechoedKeyPerPage)
 {
@@ -182,9 +209,11 @@ TEST(Terminal, OwnTextsFollowTheTerminalsCharacterSetButUserBytesDoNot)
         EXPECT_EQ(velkor.shown().find("\u250C"), std::string::npos);
     }
     // Not a terminal: the bytes themselves, whatever the locale.
-    ::setenv("LC_ALL", "C.UTF-8", 1);
-    const run_result piped = run_velkor({"in.txt"}, dir.path());
-    ::unsetenv("LC_ALL");
+    run_result piped;
+    {
+        const scoped_environment utf8("LC_ALL", "C.UTF-8");
+        piped = run_velkor({"in.txt"}, dir.path());
+    }
     EXPECT_NE(piped.out.find("\n \xDA\xC4"), std::string::npos);
 }
 

@@ -12,6 +12,7 @@ using velkor::platform::screen;
 
 namespace {
 
+// A 25-line screen: 23 rows, then the prompt.
 constexpr std::size_t rows_per_page = 23;
 constexpr std::size_t english_field_width = 20;
 

@@ -6,12 +6,11 @@
 #include "translate/convert.hpp"
 
 #include <cstdlib>
-#include <new>
 #include <string>
 
 using velkor::platform::exit_process;
-using velkor::platform::finish_process;
 using velkor::platform::screen;
+using velkor::platform::warn;
 
 namespace {
 
@@ -41,7 +40,7 @@ void act_on_option(unsigned char option)
         about_vesk();
         return;
     case 'd':
-        dump_flag = 1;
+        dump_flag = dump_to_file_and_screen;
         return;
     default:
         screen.text("\n Very appy polly loggy, o droog, but option -");
@@ -52,40 +51,34 @@ void act_on_option(unsigned char option)
     }
 }
 
-// Opens the files named at argv[i] (and argv[i + 1]) and translates. Returns the exit status.
-int translate_files(int argc, char** argv, int i)
+// Opens `input` and `output` (null: the screen only) and translates. Returns the exit status.
+int translate_files(const char* input, const char* output)
 {
-    const bool last = i + 1 == argc;
-    const bool opened = infile.open(argv[i]);
+    const bool opened = infile.open(input);
     // A translation shown on the screen when the screen is the input itself would be read again, without
     // end; nothing at all is written there then.
-    if (opened && (last || dump_flag != 0) && infile.is_standard_output()) {
+    if (opened && (output == nullptr || dump_flag != dump_to_file) && infile.is_standard_output()) {
         velkor::platform::report_error({infile.name(), ": input file is standard output"});
         return EXIT_FAILURE;
     }
-    if (last) {
+    if (output == nullptr) {
         screen.text("\nNo outfile specified - outputting to screen.\n");
-        dump_flag = 2;
+        dump_flag = dump_to_screen;
     }
     if (!opened) {
-        screen.text("\nCan't open file ");
-        screen.name(argv[i]);
-        screen.text(" for input\n");
+        warn("Can't open file ", input, " for input");
         return EXIT_FAILURE;
     }
     reserve_conversion_memory();
     bool output_refused = false;
-    if (dump_flag != 2 && !outfile.open(argv[i + 1], infile)) {
-        screen.text("\nError opening file ");
-        screen.name(argv[i + 1]);
-        screen.text(" for output\n");
+    if (output != nullptr && !outfile.open(output, infile)) {
+        warn("Error opening file ", output, " for output");
         output_refused = true;
     }
     convert();
     return output_refused || infile.failed() || outfile.failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
-// Runs the command line and returns the exit status.
 int run(int argc, char** argv)
 {
     if (argc <= 1) {
@@ -97,7 +90,7 @@ int run(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const char* cp = argv[i];
         if (cp[0] != '-')
-            return translate_files(argc, argv, i);
+            return translate_files(cp, i + 1 < argc ? argv[i + 1] : nullptr);
         act_on_option(static_cast<unsigned char>(cp[1]));
     }
     return EXIT_SUCCESS;
@@ -107,11 +100,5 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    velkor::platform::claim_standard_descriptors();
-    try {
-        return finish_process(run(argc, argv));
-    } catch (const std::bad_alloc&) {
-        velkor::platform::report_error({"out of memory"});
-        return finish_process(EXIT_FAILURE);
-    }
+    return velkor::platform::run_process(run, argc, argv);
 }

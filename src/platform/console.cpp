@@ -18,37 +18,52 @@ struct termios raw_settings;
 
 using signal_handler = void (*)(int);
 
-// Sets `handler` for `sig`. Safe in a signal handler.
-void install(int sig, signal_handler handler)
+// Sets `handler` for `sig`; a handler that acts `once` finds the default action back in place when it runs.
+// Safe in a signal handler.
+bool install(int sig, signal_handler handler, bool once)
 {
     struct sigaction action {};
     action.sa_handler = handler;
+    action.sa_flags = once ? static_cast<int>(SA_RESETHAND) : 0;
     ::sigemptyset(&action.sa_mask);
-    ::sigaction(sig, &action, nullptr);
+    return ::sigaction(sig, &action, nullptr) == 0;
 }
 
-// Restores the terminal, then dies of the signal as the program would have without the handler.
+// Puts `settings` in place, `when` as tcsetattr() takes it, again when a signal cuts in. Safe in a signal handler.
+bool set_terminal(const struct termios& settings, int when = TCSANOW)
+{
+    for (;;) {
+        if (::tcsetattr(STDIN_FILENO, when, &settings) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+// Restores the terminal, then dies of the signal as the program would have without the handler: SA_RESETHAND
+// has put the default action back, and the raised signal, blocked while the handler runs, is taken on return.
 extern "C" void restore_and_reraise(int sig)
 {
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_settings);
-    // Neither call can fail for a signal that has just been delivered, and a handler has no one to tell.
-    static_cast<void>(::signal(sig, SIG_DFL));
+    // Keys typed ahead are dropped rather than left for the shell to run. A handler has no one to tell of a
+    // failure, and the signal ends the program either way.
+    static_cast<void>(set_terminal(saved_settings, TCSAFLUSH));
     static_cast<void>(::raise(sig));
 }
 
-// Ctrl-Z: the shell gets the terminal back as it was for as long as the program is stopped.
+// Ctrl-Z: the shell gets the terminal back as it was for as long as the program is stopped. SA_RESETHAND has
+// put the default action (stop) back, so the raised signal stops the program here.
 extern "C" void restore_and_stop(int sig)
 {
     const int saved_errno = errno;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
-    install(sig, SIG_DFL);
+    static_cast<void>(set_terminal(saved_settings));
     sigset_t stop;
     ::sigemptyset(&stop);
     ::sigaddset(&stop, sig);
-    // The signal is blocked while its handler runs; unblocked, the raised one stops the program here.
+    // The signal is blocked while its handler runs; unblocked, the raised one takes effect at once.
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     static_cast<void>(::raise(sig));
-    install(sig, restore_and_stop);
+    // Going on: the next Ctrl-Z of the same wait must find the handler again.
+    static_cast<void>(install(sig, restore_and_stop, true));
     errno = saved_errno;
 }
 
@@ -56,21 +71,24 @@ extern "C" void restore_and_stop(int sig)
 extern "C" void take_up_raw_mode(int /*sig*/)
 {
     const int saved_errno = errno;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
+    static_cast<void>(set_terminal(raw_settings));
     errno = saved_errno;
 }
 
 struct handled_signal {
-    int number;
     signal_handler handler;
+    int number;
+    bool once;
 };
 
+// The signals that end or stop the program act once each; a program may be continued any number of times.
 constexpr handled_signal handled_signals[] = {
-    {SIGINT, restore_and_reraise}, {SIGQUIT, restore_and_reraise}, {SIGTERM, restore_and_reraise},
-    {SIGHUP, restore_and_reraise}, {SIGTSTP, restore_and_stop},    {SIGCONT, take_up_raw_mode},
+    {restore_and_reraise, SIGINT, true}, {restore_and_reraise, SIGQUIT, true}, {restore_and_reraise, SIGTERM, true},
+    {restore_and_reraise, SIGHUP, true}, {restore_and_stop, SIGTSTP, true},    {take_up_raw_mode, SIGCONT, false},
 };
 
-// Key reading mode for the length of one wait: no echo, no line buffering, every key delivered at once.
+// Key reading mode for the length of one wait: no echo, no line buffering, every key delivered at once. When
+// the terminal refuses it, everything is put back at once and the key is read as the terminal stands.
 class raw_terminal {
 public:
     raw_terminal()
@@ -80,25 +98,33 @@ public:
         raw_settings.c_cc[VMIN] = 1;
         raw_settings.c_cc[VTIME] = 0;
         for (std::size_t k = 0; k < std::size(handled_signals); ++k) {
-            ::sigaction(handled_signals[k].number, nullptr, &previous_[k]);
+            const handled_signal& s = handled_signals[k];
             // A signal ignored when the program started stays ignored: whoever started it chose so.
-            if (previous_[k].sa_handler != SIG_IGN)
-                install(handled_signals[k].number, handled_signals[k].handler);
+            caught_[k] = ::sigaction(s.number, nullptr, &previous_[k]) == 0 && previous_[k].sa_handler != SIG_IGN
+                && install(s.number, s.handler, s.once);
         }
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
+        if (!set_terminal(raw_settings))
+            leave();
     }
     raw_terminal(const raw_terminal&) = delete;
     raw_terminal& operator=(const raw_terminal&) = delete;
 
-    ~raw_terminal()
-    {
-        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
-        for (std::size_t k = 0; k < std::size(handled_signals); ++k)
-            ::sigaction(handled_signals[k].number, &previous_[k], nullptr);
-    }
+    ~raw_terminal() { leave(); }
 
 private:
+    // A refused change may still have taken in part, so the settings from before are put back regardless.
+    void leave()
+    {
+        static_cast<void>(set_terminal(saved_settings));
+        for (std::size_t k = 0; k < std::size(handled_signals); ++k) {
+            if (caught_[k])
+                ::sigaction(handled_signals[k].number, &previous_[k], nullptr);
+            caught_[k] = false;
+        }
+    }
+
     struct sigaction previous_[std::size(handled_signals)] = {};
+    bool caught_[std::size(handled_signals)] = {};
 };
 
 void read_one_byte()

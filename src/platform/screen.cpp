@@ -110,4 +110,13 @@ void screen_writer::write_out(std::string_view bytes)
         error_ = errno;
 }
 
+void warn(std::string_view before, std::string_view name, std::string_view after)
+{
+    screen.text("\n");
+    screen.text(before);
+    screen.name(name);
+    screen.text(after);
+    screen.text("\n");
+}
+
 }  // namespace velkor::platform

@@ -19,7 +19,6 @@ public:
     // caret notation (ESC as ^[, DEL as ^?), so that a name cannot drive the terminal.
     void name(std::string_view bytes);
 
-    // Hands everything buffered to standard output.
     void flush();
 
     // Flushes, then closes standard output: some files report a failed write only when they are closed.
@@ -29,10 +28,9 @@ public:
     // the program only once something is written.
     void mark_lost();
 
-    // Whether anything written so far failed to reach standard output.
+    // Once a write has failed nothing more is written: the first failure is the one to report, and the ones
+    // after it follow from it.
     bool failed() const { return error_ != 0; }
-
-    // The errno of the first failure.
     int error() const { return error_; }
 
 private:
@@ -44,5 +42,9 @@ private:
 };
 
 extern screen_writer screen;
+
+// A message about a file the user named, on a line of its own: `before`, the name as screen.name() shows it,
+// `after`. Every such message goes through here so that none can show a name raw on a terminal.
+void warn(std::string_view before, std::string_view name, std::string_view after = {});
 
 }  // namespace velkor::platform

@@ -6,11 +6,10 @@
 #include <velkor/velkor.hpp>
 
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
-int dump_flag = 0;
+int dump_flag = dump_to_file;
 int trans_flag = 0;
 velkor::platform::input_file infile;
 velkor::platform::output_file outfile;
@@ -18,6 +17,7 @@ velkor::platform::output_file outfile;
 namespace {
 
 using velkor::platform::screen;
+using velkor::platform::warn;
 
 // Input is read in pieces of this size, or less when less is waiting (a pipe), so memory stays flat.
 constexpr std::size_t read_size = 1 << 17;
@@ -38,9 +38,9 @@ std::unique_ptr<conversion_memory> memory;
 // read is shown before the next read waits for more.
 void deliver(std::string_view translated)
 {
-    if (dump_flag != 2)
+    if (dump_flag != dump_to_screen)
         outfile.write(translated);
-    if (dump_flag != 0) {
+    if (dump_flag != dump_to_file) {
         screen.data(translated);
         screen.flush();
     }
@@ -50,16 +50,9 @@ void deliver(std::string_view translated)
 // input would never be left.
 bool destination_left()
 {
-    const bool to_file = dump_flag != 2 && outfile.is_open() && !outfile.failed();
-    const bool to_screen = dump_flag != 0 && !screen.failed();
+    const bool to_file = dump_flag != dump_to_screen && outfile.is_open() && !outfile.failed();
+    const bool to_screen = dump_flag != dump_to_file && !screen.failed();
     return to_file || to_screen;
-}
-
-void report_file_error(const char* what, const std::string& name)
-{
-    screen.text(what);
-    screen.name(name);
-    screen.text("\n");
 }
 
 }  // namespace
@@ -93,8 +86,8 @@ void convert()
     infile.close();
     outfile.close();
     if (infile.failed())
-        report_file_error("\nError reading file ", infile.name());
+        warn("Error reading file ", infile.name());
     if (outfile.failed())
-        report_file_error("\nError writing file ", outfile.name());
+        warn("Error writing file ", outfile.name());
     screen.text("\n Conversion complete! \n");
 }

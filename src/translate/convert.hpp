@@ -3,13 +3,16 @@
 #include "platform/input_file.hpp"
 #include "platform/output_file.hpp"
 
-// Where the translation goes: 0 the output file only, 1 the output file and the screen, 2 the screen only.
+// Where the translation goes, one of the dump_to_ values below.
 extern int dump_flag;
+inline constexpr int dump_to_file = 0;
+inline constexpr int dump_to_file_and_screen = 1;
+inline constexpr int dump_to_screen = 2;
 // The direction: 0 English to Velkor, 1 Velkor to English.
 extern int trans_flag;
 
-// Opened by main; read, written and closed by convert. outfile stays closed when dump_flag is 2 or when the
-// output file could not be opened.
+// Opened by main; read, written and closed by convert. outfile stays closed when dump_flag is dump_to_screen or when
+// the output file could not be opened.
 extern velkor::platform::input_file infile;
 extern velkor::platform::output_file outfile;
 

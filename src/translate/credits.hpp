@@ -26,7 +26,7 @@ constexpr std::size_t joined_length()
     return n;
 }
 
-// The parts one after the other, NUL-terminated.
+// Joined at compile time and NUL-terminated, so that versionstring is a C string that costs nothing to make.
 constexpr auto join_version()
 {
     std::array<char, joined_length() + 1> text{};
