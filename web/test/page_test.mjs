@@ -56,13 +56,15 @@ function check(name, passed, detail = "") {
   console.log(`${passed ? "ok" : "FAIL"} - ${name}${passed || detail === "" ? "" : `: ${detail}`}`);
 }
 
-function filterOutput(text, direction, rules) {
-  const flags = [...(direction === "velkor" ? ["-n"] : []), ...(rules === "classic" ? ["-c"] : [])];
-  const run = spawnSync(filter, flags, { input: Buffer.from(text, "utf8"), maxBuffer: 64 * 1024 * 1024 });
+function runFilter(flags, input = "") {
+  const run = spawnSync(filter, flags, { input: Buffer.from(input, "utf8"), maxBuffer: 64 * 1024 * 1024 });
   if (run.error || run.status !== 0)
     throw new Error(`${filter} ${flags.join(" ")} failed: ${run.error ?? run.stderr.toString()}`);
   return run.stdout;
 }
+
+const filterOutput = (text, direction, rules) =>
+  runFilter([...(direction === "velkor" ? ["-n"] : []), ...(rules === "classic" ? ["-c"] : [])], text);
 
 // Where two byte strings first differ, with a little of each around it.
 function firstDifference(shown, expected) {
@@ -113,8 +115,12 @@ async function checkSearch(tab) {
   const visiblePairs = () =>
     tab.$$eval("#pairs tbody tr:not([hidden])", (rows) =>
       rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
-  const all = await visiblePairs();
-  check("the vocabulary lists 563 pairs", all.length === 563, `${all.length} listed`);
+  const listed = (await visiblePairs()).map((pair) => pair.join("\t"));
+  const vocabulary = runFilter(["-l"]).toString("utf8").split("\n").slice(0, -1);
+  const firstOff = listed.findIndex((pair, row) => pair !== vocabulary[row]);
+  check("the vocabulary table holds velkor-filter -l's pairs, in its order",
+    listed.length === vocabulary.length && firstOff === -1,
+    `${listed.length} rows against ${vocabulary.length}, first difference at row ${firstOff}`);
 
   await tab.focus("#search");
   await tab.keyboard.type("girl");
@@ -126,8 +132,8 @@ async function checkSearch(tab) {
   check("searching 'girl' shows girl = dizzika", girl, shown);
   const allHold = found.length > 0 && found.every((pair) => pair.join(" ").includes("girl"));
   check("every pair shown holds 'girl'", allHold, shown);
-  check("the announced count is the number of pairs shown", count.startsWith(`${found.length} of 563 pairs match`),
-    count);
+  const expectedCount = `${found.length} of ${vocabulary.length} pairs match`;
+  check("the announced count is the number of pairs shown", count.startsWith(expectedCount), count);
   const live = await tab.$eval("#pair-count", (element) => element.getAttribute("aria-live"));
   check("the count is announced", live === "polite", `aria-live ${live}`);
 }
