@@ -11,10 +11,12 @@ each round, so that all see the same machine load; the figure that counts is the
 ratios of tr's time to the command's. Then the peak memory of velkor (and of velkor-filter, when it is
 built) for three input sizes, which should be the same: the input is never held whole.
 
-    bench/throughput.py [build/velkor] [--megabytes 100] [--rounds 7]
+    bench/throughput.py [build/velkor] [--filter build/velkor-filter] [--megabytes 100] [--rounds 7]
 
---megabytes sizes the prose; dense and worst are a fifth of it. velkor-filter, when built beside velkor, is
-measured with one worker (-j 1) and with its automatic choice.
+--megabytes sizes the prose; dense and worst are a fifth of it. velkor-filter (by default the one beside
+velkor, when it is built) reads the text on standard input and writes standard output; it is measured with
+one worker (-j 1), with one worker under velkor's rules (-c -j 1, whose rate is also set against velkor's),
+and with its automatic choice of workers.
 """
 
 import argparse
@@ -36,6 +38,7 @@ VOCABULARY = os.path.join(HERE, "..", "src", "vocabulary", "keywords.hpp")
 GOALS = {
     "velkor": {"prose": 1.5, "dense": 1.0, "worst": 0.7},
     "velkor-filter -j 1": {"prose": 1.5, "dense": 1.0, "worst": 0.7},
+    "velkor-filter -c -j 1": {"prose": 1.5, "dense": 1.0, "worst": 0.7},
     "velkor-filter": {"prose": 3.5, "dense": None, "worst": None},
 }
 
@@ -131,19 +134,26 @@ def commands(velkor, velkor_filter, inp, out):
     """The commands of a round for one input file, each as (label, argv, stdin); the first is tr."""
     listed = [("tr A-Z a-z", ["tr", "A-Z", "a-z"], inp), ("cat", ["cat"], inp), ("velkor", [velkor, inp, out], os.devnull)]
     if velkor_filter:
-        listed += [("velkor-filter -j 1", [velkor_filter, "-j", "1"], inp), ("velkor-filter", [velkor_filter], inp)]
+        listed += [
+            ("velkor-filter -j 1", [velkor_filter, "-j", "1"], inp),
+            ("velkor-filter -c -j 1", [velkor_filter, "-c", "-j", "1"], inp),
+            ("velkor-filter", [velkor_filter], inp),
+        ]
     return listed
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("velkor", nargs="?", default="build/velkor")
+    parser.add_argument("--filter", help="velkor-filter; by default the one beside velkor, if it is built")
     parser.add_argument("--megabytes", type=int, default=100)
     parser.add_argument("--rounds", type=int, default=7)
     args = parser.parse_args()
     velkor = os.path.abspath(args.velkor)
-    velkor_filter = os.path.join(os.path.dirname(velkor), "velkor-filter")
+    velkor_filter = os.path.abspath(args.filter or os.path.join(os.path.dirname(velkor), "velkor-filter"))
     if not os.access(velkor_filter, os.X_OK):
+        if args.filter:
+            sys.exit(f"{args.filter}: not an executable")
         velkor_filter = None
     size = args.megabytes * 1000 * 1000
 
@@ -200,9 +210,14 @@ def main():
             print(f"{label:24}" + "".join(f"{os.path.getsize(t.path) / statistics.median(times[(t.name, '', label)]) / 1e6:>28.0f}"
                                           for t in texts))
         if velkor_filter:
-            r = ratios("prose", "", "velkor-filter")
-            c = ratios("prose", "", "cat")
-            print(f"\nvelkor-filter against cat on prose: median {statistics.median(r) / statistics.median(c):.2f} [0.8]")
+            print()
+            for t in texts:
+                same_rules = [a / b for a, b in zip(times[(t.name, "", "velkor")], times[(t.name, "", "velkor-filter -c -j 1")])]
+                print(f"velkor-filter -c -j 1 against velkor on {t.name}: median {statistics.median(same_rules):.2f} "
+                      f"({min(same_rules):.2f}-{max(same_rules):.2f})")
+            against_cat = [a / b for a, b in zip(times[("prose", "", "cat")], times[("prose", "", "velkor-filter")])]
+            print(f"velkor-filter against cat on prose: median {statistics.median(against_cat):.2f} "
+                  f"({min(against_cat):.2f}-{max(against_cat):.2f}) [0.8]")
 
         # Peak memory for a tenth of the prose, the prose, and ten times it.
         big = os.path.join(tmp, "big")

@@ -1,7 +1,8 @@
 # The hardening that Debian's dpkg-buildflags gives a package build, for the optimised builds that get installed
 # and packaged. The sanitizer and fuzzing builds go without: they bring their own checks, and _FORTIFY_SOURCE
-# needs optimisation and would hide faults from AddressSanitizer's own interceptors.
-if(VELKOR_SANITIZE OR VELKOR_FUZZ)
+# needs optimisation and would hide faults from AddressSanitizer's own interceptors. WebAssembly goes without
+# too: the page is no Debian binary, and emscripten's C library has no stack protector to link against.
+if(VELKOR_SANITIZE OR VELKOR_FUZZ OR EMSCRIPTEN)
   return()
 endif()
 

@@ -357,29 +357,11 @@ TEST_F(BadInput, EndlessInputWithNowhereToWrite)
     }
 }
 
-// The least address space, in KiB, in which `velkor -i` runs; 0 when even a generous one is not enough, as in
-// a sanitizer build, which reserves far more.
-std::size_t least_address_space_kib(const fs::path& dir)
-{
-    std::size_t enough = 1 << 20;
-    const auto runs_in = [&](std::size_t kib) {
-        return run_velkor({"-i"}, dir, {.stderr_to = errors::closed, .address_space_kib = kib}).status == 0;
-    };
-    if (!runs_in(enough))
-        return 0;
-    std::size_t too_little = 0;
-    while (enough - too_little > 4) {
-        const std::size_t middle = too_little + (enough - too_little) / 2;
-        (runs_in(middle) ? enough : too_little) = middle;
-    }
-    return enough;
-}
-
 // Memory runs out before the conversion can start (`ulimit -v`): a message and status 1, and the output file
 // is left as it was.
 TEST_F(BadInput, MemoryRunsOutBeforeTheConversion)
 {
-    const std::size_t least = least_address_space_kib(dir.path());
+    const std::size_t least = least_address_space_kib(VELKOR_BINARY, {"-i"}, dir.path());
     if (least == 0)
         GTEST_SKIP() << "velkor does not run in 1 GiB of address space";
     write_file(dir / "out.txt", "keep me");

@@ -1,5 +1,5 @@
-// Keeps README.md and the manual page true to the built program: the sessions they show are replayed, and
-// the manual's OPTIONS section names the options of the help screen.
+// Keeps README.md and the manual pages true to the built programs: the sessions they show are replayed, and
+// each manual's OPTIONS section names the options of its program's help.
 
 #include "platform/cp437.hpp"
 #include "support/run_velkor.hpp"
@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -25,6 +26,7 @@ using block = std::vector<std::string>;
 
 const fs::path readme = fs::path(VELKOR_SOURCE_DIR) / "README.md";
 const fs::path manual = fs::path(VELKOR_SOURCE_DIR) / "man" / "velkor.1";
+const fs::path filter_manual = fs::path(VELKOR_SOURCE_DIR) / "man" / "velkor-filter.1";
 
 block lines_of(const fs::path& file)
 {
@@ -57,7 +59,7 @@ std::vector<block> blocks_between(const block& lines, std::string_view open, std
 std::string unescape_roff(std::string_view line)
 {
     static constexpr std::pair<std::string_view, std::string_view> escapes[]
-        = {{"\\(aq", "'"}, {"\\-", "-"}, {"\\e", "\\"}, {"\\&", ""}};
+        = {{"\\(aq", "'"}, {"\\('e", "\xC3\xA9"}, {"\\-", "-"}, {"\\e", "\\"}, {"\\&", ""}};
     std::string text;
     while (!line.empty()) {
         bool replaced = false;
@@ -114,10 +116,25 @@ std::vector<step> steps_of(const block& session)
     return steps;
 }
 
+// `velkor-filter ARGS`, or `echo 'TEXT' | velkor-filter ARGS` with TEXT and a line end on standard input.
+struct filter_command {
+    std::string input;
+    std::vector<std::string> args;
+};
+
+std::optional<filter_command> as_filter_command(const std::string& command)
+{
+    static const std::regex form(R"(^(?:echo '([^']*)' \| )?velkor-filter((?: \S+)*)$)");
+    std::smatch m;
+    if (!std::regex_match(command, m, form))
+        return std::nullopt;
+    return filter_command{m[1].matched ? m[1].str() + "\n" : "", words_of(m[2].str())};
+}
+
 // Replays a session in a fresh directory. `cat` of a file that does not exist yet makes it from the lines
 // shown, as the user who wrote it would have; `cat` of a file that exists checks it. `velkor` runs the built
-// program and checks what it shows: nothing when its output goes to /dev/null. Returns how many velkor
-// commands ran.
+// program and checks what it shows: nothing when its output goes to /dev/null; velkor-filter commands run
+// the built velkor-filter. Returns how many commands of the two programs ran.
 int replay(const block& session)
 {
     const temp_dir dir;
@@ -139,8 +156,15 @@ int replay(const block& session)
             EXPECT_EQ(r.status, 0);
             EXPECT_EQ(discarded ? std::string() : as_terminal_shows(r.out), s.shown);
             ++runs;
+        } else if (const std::optional<filter_command> filter = as_filter_command(s.command)) {
+            const run_result r
+                = run_program(VELKOR_FILTER_BINARY, filter->args, dir.path(), run_options{.input = filter->input});
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(r.out, s.shown);
+            ++runs;
         } else {
-            ADD_FAILURE() << "a session can only be replayed with cat FILE and velkor ARGS";
+            ADD_FAILURE() << "a session can only be replayed with cat FILE, velkor ARGS and velkor-filter ARGS, "
+                             "the last one perhaps after echo 'TEXT' |";
         }
     }
     return runs;
@@ -179,15 +203,26 @@ TEST(Docs, ReadmeSessionsShowWhatVelkorShows)
         EXPECT_GT(replay(session), 0);
 }
 
-TEST(Docs, ManualExamplesShowWhatVelkorDoes)
+// Replays every .EX example of the manual page `page`.
+void replay_examples_of(const fs::path& page)
 {
     block lines;
-    for (const std::string& line : lines_of(manual))
+    for (const std::string& line : lines_of(page))
         lines.push_back(unescape_roff(line));
     const std::vector<block> sessions = blocks_between(lines, ".EX", ".EE");
-    ASSERT_FALSE(sessions.empty()) << "the manual shows no .EX example";
+    ASSERT_FALSE(sessions.empty()) << page << " shows no .EX example";
     for (const block& session : sessions)
         EXPECT_GT(replay(session), 0);
+}
+
+TEST(Docs, ManualExamplesShowWhatVelkorDoes)
+{
+    replay_examples_of(manual);
+}
+
+TEST(Docs, FilterManualExamplesShowWhatVelkorFilterDoes)
+{
+    replay_examples_of(filter_manual);
 }
 
 TEST(Docs, ManualOptionsAreTheHelpScreensOptions)
@@ -208,6 +243,33 @@ TEST(Docs, ManualOptionsAreTheHelpScreensOptions)
     for (const char c : manual_letters) {
         const run_result r = run_velkor({std::string("-") + c}, dir.path());
         EXPECT_EQ(r.out.find("does not exist"), std::string::npos) << "the manual lists -" << c;
+    }
+}
+
+// The short and long options of velkor-filter's help, each option line starting "  -", and of its manual.
+TEST(Docs, FilterManualOptionsAreTheHelpsOptions)
+{
+    const std::regex option(R"((?:^|[\s,])(--?[A-Za-z][a-z-]*))");
+    const auto options_in = [&](const std::string& text) {
+        std::set<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+            found.insert((*it)[1].str());
+        return found;
+    };
+    const temp_dir dir;
+    const run_result help = run_program(VELKOR_FILTER_BINARY, {"--help"}, dir.path(), run_options{});
+    std::string help_lines;
+    std::istringstream in(help.out);
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("  -"))
+            help_lines += line.substr(0, line.find("  ", 2)) + "\n";
+    const std::set<std::string> help_options = options_in(help_lines);
+    ASSERT_FALSE(help_options.empty());
+    EXPECT_EQ(options_in(unescape_roff(option_tags(lines_of(filter_manual)))), help_options);
+
+    for (const std::string& name : help_options) {
+        const run_result r = run_program(VELKOR_FILTER_BINARY, {name}, dir.path(), run_options{});
+        EXPECT_EQ(r.status, 0) << "the manual lists " << name;
     }
 }
 

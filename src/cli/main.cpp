@@ -6,11 +6,9 @@
 #include "translate/convert.hpp"
 
 #include <cstdlib>
-#include <new>
 #include <string>
 
 using velkor::platform::exit_process;
-using velkor::platform::finish_process;
 using velkor::platform::screen;
 using velkor::platform::warn;
 
@@ -102,11 +100,5 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    velkor::platform::claim_standard_descriptors();
-    try {
-        return finish_process(run(argc, argv));
-    } catch (const std::bad_alloc&) {
-        velkor::platform::report_error({"out of memory"});
-        return finish_process(EXIT_FAILURE);
-    }
+    return velkor::platform::run_process(run, argc, argv);
 }

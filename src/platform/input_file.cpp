@@ -3,6 +3,7 @@
 #include "platform/fd_io.hpp"
 #include "platform/file_identity.hpp"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,17 +20,35 @@ bool input_file::open(const char* path)
     close();
     name_ = path;
     failed_ = false;
+    error_ = 0;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        error_ = errno;
         return false;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        error_ = S_ISDIR(st.st_mode) ? EISDIR : errno;
         ::close(fd);
         return false;
     }
     fd_ = fd;
+    owned_ = true;
     identity_ = st;
     return true;
+}
+
+void input_file::open_standard_input()
+{
+    close();
+    name_.assign(1, '-');  // not = "-", which GCC 12 wrongly warns of (-Wrestrict)
+    failed_ = false;
+    error_ = 0;
+    fd_ = STDIN_FILENO;
+    owned_ = false;
+    // Left zeroed when fstat fails: then it matches no file.
+    identity_ = {};
+    ::fstat(fd_, &identity_);
 }
 
 std::size_t input_file::read(char* buffer, std::size_t size)
@@ -39,6 +58,7 @@ std::size_t input_file::read(char* buffer, std::size_t size)
     const long n = read_some(fd_, buffer, size);
     if (n < 0) {
         failed_ = true;
+        error_ = errno;
         return 0;
     }
     return static_cast<std::size_t>(n);
@@ -46,10 +66,9 @@ std::size_t input_file::read(char* buffer, std::size_t size)
 
 void input_file::close()
 {
-    if (fd_ >= 0) {
+    if (fd_ >= 0 && owned_)
         ::close(fd_);
-        fd_ = -1;
-    }
+    fd_ = -1;
 }
 
 bool input_file::is_same_file(const struct stat& st) const

@@ -14,8 +14,11 @@ public:
     input_file& operator=(const input_file&) = delete;
     ~input_file();
 
-    // False when the file cannot be opened for reading; a directory cannot.
+    // False when the file cannot be opened for reading; a directory cannot. error() then tells why.
     bool open(const char* path);
+
+    // Reads standard input, under the name "-"; close() leaves descriptor 0 open for a later reader.
+    void open_standard_input();
 
     // Reads what is available, at most `size` bytes, waiting only when nothing is. Returns 0 at the end of
     // the input and after a read error, which failed() then reports.
@@ -24,6 +27,8 @@ public:
     void close();
 
     bool failed() const { return failed_; }
+    // The errno of a failed open() or read.
+    int error() const { return error_; }
     const std::string& name() const { return name_; }
 
     // Whether `st` describes this very file, under whatever name: an output that is the input must not be emptied.
@@ -34,7 +39,9 @@ public:
 
 private:
     int fd_ = -1;
+    bool owned_ = false;
     bool failed_ = false;
+    int error_ = 0;
     struct stat identity_ {};
     std::string name_;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <unistd.h>
 
 namespace velkor::platform {
@@ -33,9 +34,21 @@ int finish_process(int status)
     return EXIT_FAILURE;
 }
 
+int run_process(int (*run)(int argc, char** argv), int argc, char** argv)
+{
+    claim_standard_descriptors();
+    try {
+        return finish_process(run(argc, argv));
+    } catch (const std::bad_alloc&) {
+        report_error({"out of memory"});
+        return finish_process(EXIT_FAILURE);
+    }
+}
+
 void report_error(std::initializer_list<std::string_view> parts)
 {
-    write_all(STDERR_FILENO, "velkor: ");
+    write_all(STDERR_FILENO, program_name);
+    write_all(STDERR_FILENO, ": ");
     for (const std::string_view part : parts)
         write_all(STDERR_FILENO, part);
     write_all(STDERR_FILENO, "\n");

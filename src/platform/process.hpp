@@ -13,9 +13,16 @@ void claim_standard_descriptors();
 // output failed, which is then reported on standard error.
 int finish_process(int status);
 
-// Writes "velkor: ", then `parts`, then a line end to standard error. It allocates nothing, so it works when
-// memory has run out.
+// The name that report_error signs with. Another program than velkor sets its own before it reports anything.
+inline std::string_view program_name = "velkor";
+
+// Writes program_name and ": ", then `parts`, then a line end to standard error. It allocates nothing, so it
+// works when memory has run out.
 void report_error(std::initializer_list<std::string_view> parts);
+
+// The whole of a main(): claims the standard descriptors, runs `run`, and finishes the process with the status
+// it returns, or with 1 after reporting "out of memory" when it throws std::bad_alloc.
+int run_process(int (*run)(int argc, char** argv), int argc, char** argv);
 
 // For options that end the program at once: standard output is checked on the way out as when main returns,
 // so that no way out loses a write error.

@@ -187,8 +187,9 @@ private:
 
 }  // namespace
 
-run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                      const run_options& options, const std::function<void(std::string_view)>& on_output)
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& dir, const run_options& options,
+                       const std::function<void(std::string_view)>& on_output)
 {
     using errors = run_options::errors;
 
@@ -218,8 +219,8 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
     envp.push_back(nullptr);
 
     std::vector<char*> argv;
-    std::string program = VELKOR_BINARY;
-    argv.push_back(program.data());
+    std::string program_copy = program;
+    argv.push_back(program_copy.data());
     std::vector<std::string> copies = args;
     for (std::string& arg : copies)
         argv.push_back(arg.data());
@@ -254,6 +255,31 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
     result.peak_rss_kib = usage.ru_maxrss;
     result.err = errors_file.contents();
     return result;
+}
+
+std::size_t least_address_space_kib(const std::string& program, const std::vector<std::string>& args,
+                                    const std::filesystem::path& dir)
+{
+    std::size_t enough = 1 << 20;
+    const auto runs_in = [&](std::size_t kib) {
+        return run_program(program, args, dir, {.stderr_to = run_options::errors::closed, .address_space_kib = kib})
+                   .status
+            == 0;
+    };
+    if (!runs_in(enough))
+        return 0;
+    std::size_t too_little = 0;
+    while (enough - too_little > 4) {
+        const std::size_t middle = too_little + (enough - too_little) / 2;
+        (runs_in(middle) ? enough : too_little) = middle;
+    }
+    return enough;
+}
+
+run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                      const run_options& options, const std::function<void(std::string_view)>& on_output)
+{
+    return run_program(VELKOR_BINARY, args, dir, options, on_output);
 }
 
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir, const std::string& input)

@@ -40,8 +40,18 @@ struct run_options {
 // The user and group `run_options::unprivileged` runs the program as.
 inline constexpr unsigned nobody = 65534;
 
-// Runs the built velkor in `dir` with `args` and its standard streams set up as `options` says. While it
-// runs, `on_output` is called with all of standard output captured so far each time more arrives.
+// Runs `program` in `dir` with `args`, its standard streams set up and its limits set as `options` says. While
+// it runs, `on_output` is called with all of standard output captured so far each time more arrives.
+run_result run_program(const std::string& program, const std::vector<std::string>& args,
+                       const std::filesystem::path& dir, const run_options& options,
+                       const std::function<void(std::string_view)>& on_output = {});
+
+// The least address space, in KiB, in which `program args` runs with status 0; 0 when even a generous one is
+// not enough, as in a sanitizer build, which reserves far more.
+std::size_t least_address_space_kib(const std::string& program, const std::vector<std::string>& args,
+                                    const std::filesystem::path& dir);
+
+// The same for the built velkor.
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
                       const run_options& options, const std::function<void(std::string_view)>& on_output = {});
 

@@ -1,0 +1,26 @@
+#include "filter/diagnostics.hpp"
+
+#include "platform/fd_io.hpp"
+#include "platform/process.hpp"
+
+#include <cstring>
+#include <unistd.h>
+
+namespace velkor::filter {
+
+void report(std::string_view name, std::string_view reason)
+{
+    platform::report_error({name, ": ", reason});
+}
+
+void report_error(std::string_view name, int error)
+{
+    report(name, std::strerror(error));
+}
+
+void report_usage_error()
+{
+    platform::write_all(STDERR_FILENO, "Try 'velkor-filter --help' for more information.\n");
+}
+
+}  // namespace velkor::filter

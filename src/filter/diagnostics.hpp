@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+namespace velkor::filter {
+
+inline constexpr std::string_view program_name = "velkor-filter";
+
+// Writes "velkor-filter: NAME: REASON" on a line of its own to standard error.
+void report(std::string_view name, std::string_view reason);
+
+// The same with the system's text for the errno value `error`.
+void report_error(std::string_view name, int error);
+
+// The closing line of a usage error, after the option scan's own message.
+void report_usage_error();
+
+}  // namespace velkor::filter

@@ -1,0 +1,44 @@
+// velkor-filter: velkor's translator as a filter, from files or standard input to standard output.
+
+#include "filter/diagnostics.hpp"
+#include "filter/options.hpp"
+#include "filter/texts.hpp"
+#include "filter/translate_files.hpp"
+#include "platform/process.hpp"
+
+#include <cstdlib>
+
+using namespace velkor::filter;
+
+namespace {
+
+// Does what the command line asks; returns the exit status.
+int run(int argc, char** argv)
+{
+    const options scanned = scan_options(argc, argv);
+    switch (scanned.act) {
+    case action::translate:
+        return translate_files(scanned.files, scanned.from, scanned.rules);
+    case action::list:
+        print_list();
+        break;
+    case action::help:
+        print_help();
+        break;
+    case action::version:
+        print_version();
+        break;
+    case action::usage_error:
+        report_usage_error();
+        return 2;
+    }
+    return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    velkor::platform::program_name = program_name;
+    return velkor::platform::run_process(run, argc, argv);
+}

@@ -1,0 +1,55 @@
+#include "filter/texts.hpp"
+
+#include "filter/diagnostics.hpp"
+#include "platform/screen.hpp"
+
+#include <velkor/velkor.hpp>
+
+#include <string>
+
+namespace velkor::filter {
+
+using platform::screen;
+
+void print_help()
+{
+    screen.data("Usage: velkor-filter [OPTION]... [FILE]...\n"
+                "Translate each FILE, or standard input when there is none or FILE is -, from English into\n"
+                "Velkor slang, and write only the translation to standard output.\n"
+                "\n"
+                "  -n, --to-english  translate from Velkor into English\n"
+                "  -c, --classic     velkor's rules: the bytes that 'velkor FILE OUT' writes into OUT\n"
+                "  -l, --list        list the vocabulary, one 'english<TAB>velkor' pair a line, and exit\n"
+                "  -h, --help        display this help and exit\n"
+                "  -V, --version     output version information and exit\n"
+                "\n"
+                "A word is a run of ASCII letters and bytes above 0x7F; one holding such a byte passes unchanged.\n"
+                "Known words are replaced, in their case: GIRL gives DIZZIKA, Girl Dizzika, girl dizzika.\n"
+                "Unknown words and every other byte pass unchanged.\n"
+                "\n"
+                "Report bugs to: oswin@velkor.example.org\n");
+}
+
+void print_version()
+{
+    std::string line(program_name);
+    line += ' ';
+    line += velkor::version();
+    line += '\n';
+    screen.data(line);
+}
+
+void print_list()
+{
+    std::string row;
+    for (std::size_t k = 0; k < velkor::vocabulary_size(); ++k) {
+        const word_pair pair = velkor::vocabulary_pair(k);
+        row.assign(pair.english);
+        row += '\t';
+        row += pair.velkor;
+        row += '\n';
+        screen.data(row);
+    }
+}
+
+}  // namespace velkor::filter

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <velkor/velkor.hpp>
+
+#include <vector>
+
+namespace velkor::filter {
+
+// Translates each of `files` in turn onto standard output, each a text of its own; "-" (and no file at all)
+// stands for standard input. A file that cannot be read, or that is the very file standard output writes
+// into, is reported and skipped. Stops at the first failure of standard output, which the caller reports.
+// Returns the exit status: 0, or 1 when a file was reported.
+int translate_files(const std::vector<const char*>& files, direction from, velkor::rules rules);
+
+}  // namespace velkor::filter

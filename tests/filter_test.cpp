@@ -1,0 +1,350 @@
+// Runs the built velkor-filter as a pipeline runs it: the rules of each option on standard input and on
+// files, -c against velkor's own output files, and every way a file or standard output can fail.
+
+#include "platform/fd_io.hpp"
+#include "support/fifo_writer.hpp"
+#include "support/run_velkor.hpp"
+
+#include <velkor/velkor.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velkor::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using output = run_options::output;
+using errors = run_options::errors;
+
+const std::string usage_hint = "Try 'velkor-filter --help' for more information.\n";
+
+std::string stdout_failure(int error)
+{
+    return "velkor-filter: error writing standard output: "s + std::strerror(error) + "\n";
+}
+
+class Filter : public ::testing::Test {
+protected:
+    run_result run(const std::vector<std::string>& args, run_options options = {})
+    {
+        options.stderr_to = errors::captured;
+        return run_program(VELKOR_FILTER_BINARY, args, dir.path(), options);
+    }
+
+    run_result run(const std::vector<std::string>& args, const std::string& input)
+    {
+        return run(args, run_options{.input = input});
+    }
+
+    temp_dir dir;
+};
+
+TEST_F(Filter, TranslatesALineFromAPipeAndPrintsNothingElse)
+{
+    const run_result r = run({}, "The GIRL said café\n"s);
+    EXPECT_EQ(r.out, "The DIZZIKA skabbited café\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+}
+
+// The pipeline rules, case by case, through the program's options.
+TEST_F(Filter, PipelineRules)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        // Every case pattern of a known word: all capitals (two letters or more), a capital first, or neither.
+        {{}, "girl Girl GIRL gIRL GiRl gIrL giRL", "dizzika Dizzika DIZZIKA dizzika Dizzika dizzika dizzika"},
+        {{}, "go Go GO gO", "ivvoy Ivvoy IVVOY ivvoy"},
+        // A replacement of several words takes the case pattern as a whole.
+        {{}, "HEAVEN Heaven heaven", "BOG AND ALL HIS ANGELS Bog and all his angels bog and all his angels"},
+        // Unknown words of every case pattern pass as they are, never lowercased.
+        {{}, "NASA Nasa nasa nASA eBay qqq", "NASA Nasa nasa nASA eBay qqq"},
+        // One-letter words: none is in the vocabulary, so each passes, whatever its case.
+        {{}, "a A I i x X z", "a A I i x X z"},
+        // A byte above 0x7F at the start, in the middle or at the end keeps the whole word as it is, in UTF-8...
+        {{}, "égirl giérl girlé café manœuvre GIRLÉ girl", "égirl giérl girlé café manœuvre GIRLÉ dizzika"},
+        // ... and in Latin-1, or alone.
+        {{}, "\xE9girl gi\xE9rl girl\xE9 \xFF girl", "\xE9girl gi\xE9rl girl\xE9 \xFF dizzika"},
+        // Every other byte separates words and passes unchanged.
+        {{}, "girl's GIRL-girl r2d2 girl,girl\r\n\t", "dizzika's DIZZIKA-dizzika r2d2 dizzika,dizzika\r\n\t"},
+        {{}, "\0girl\0"s, "\0dizzika\0"s},
+        {{}, std::string(100, 'G') + " girl", std::string(100, 'G') + " dizzika"},
+        // A word across the end of a 128 KiB read is still one word.
+        {{}, std::string((1 << 17) - 2, ' ') + "Girl GIRL", std::string((1 << 17) - 2, ' ') + "Dizzika DIZZIKA"},
+        // The way back, with the same rules; the first matching row wins.
+        {{"-n"}, "Dizzika DIZZIKA dIzZiKa", "Girl GIRL girl"},
+        {{"--to-english"}, "FIST Rooker bezoomny WONK", "PUNCH Fist mad MUMBLE"},
+        {{"-n"}, "CAFÉ dizzikaé édizzika NASA girl", "CAFÉ dizzikaé édizzika NASA girl"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args, c.input);
+        EXPECT_EQ(r.out, c.expected) << "input: " << c.input;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+TEST_F(Filter, OptionsEndAtDoubleDashAndMayFollowFiles)
+{
+    write_file(dir / "-n", "girl\n");
+    write_file(dir / "in.txt", "dizzika\n");
+    EXPECT_EQ(run({"--", "-n"}, ""s).out, "dizzika\n");
+    EXPECT_EQ(run({"in.txt", "-n"}, ""s).out, "girl\n");
+}
+
+// Inputs on which the two rule sets differ, and which cover long words and every byte value.
+std::vector<std::string> classic_inputs()
+{
+    std::string every_byte;
+    for (int byte = 0; byte < 256; ++byte) {
+        every_byte += static_cast<char>(byte);
+        every_byte += "girl";
+    }
+    std::vector<std::string> inputs = {
+        "The GIRL said café, HEAVEN and NASA. Mad DIZZIKA dizzikas\r\n",
+        every_byte,
+        std::string(100, 'a') + " " + std::string(100, 'Z') + " Mad" + std::string(97, 'x') + " girl",
+        std::string(100, 'm') + "ad mad" + std::string(100, 'M'),
+    };
+    for (const fs::directory_entry& seed : fs::directory_iterator(VELKOR_FUZZ_CORPUS))
+        inputs.push_back(read_file(seed.path()));
+    return inputs;
+}
+
+// -c gives the bytes that `velkor IN OUT` writes into OUT, in both directions, from a pipe and from a file.
+TEST_F(Filter, ClassicIsVelkorsOutputFile)
+{
+    for (const std::string& input : classic_inputs()) {
+        write_file(dir / "in.txt", input);
+        for (const std::vector<std::string>& direction : {std::vector<std::string>{}, {"-n"}}) {
+            std::vector<std::string> velkor_args = direction;
+            velkor_args.insert(velkor_args.end(), {"in.txt", "out.txt"});
+            ASSERT_EQ(run_velkor(velkor_args, dir.path()).status, 0);
+            const std::string expected = read_file(dir / "out.txt");
+
+            std::vector<std::string> args = direction;
+            args.push_back("-c");
+            const run_result piped = run(args, input);
+            EXPECT_EQ(piped.out, expected) << "input: " << input;
+            EXPECT_EQ(piped.status, 0);
+            args.push_back("in.txt");
+            EXPECT_EQ(run(args).out, expected) << "input: " << input;
+        }
+    }
+    // The inputs above tell the rule sets apart, so the comparison does not pass for the default rules too.
+    const std::string story = classic_inputs().front();
+    EXPECT_NE(run({"-c"}, story).out, run({}, story).out);
+}
+
+// Each file is a text of its own, in the order given; "-" is standard input, at its end the second time.
+TEST_F(Filter, SeveralFilesWithStandardInputAmongThem)
+{
+    write_file(dir / "a.txt", "Mad girl\ngi");
+    write_file(dir / "b.txt", "rl HEAVEN\n");
+    const run_result r = run({"a.txt", "-", "b.txt", "-"}, "friends\n"s);
+    EXPECT_EQ(r.out,
+              "Bezoomny dizzika\ngi"
+              "drubniks\n"
+              "rl BOG AND ALL HIS ANGELS\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(run({"-"}, "girl"s).out, "dizzika");
+}
+
+TEST_F(Filter, UsageErrors)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"-x"}, "velkor-filter: invalid option -- 'x'\n"},
+        {{"in.txt", "-nq"}, "velkor-filter: invalid option -- 'q'\n"},
+        {{"--bogus"}, "velkor-filter: unrecognized option '--bogus'\n"},
+        {{"--list=3"}, "velkor-filter: option '--list' doesn't allow an argument\n"},
+    };
+    write_file(dir / "in.txt", "girl\n");
+    for (const auto& c : cases) {
+        const run_result r = run(c.args, "girl\n"s);
+        EXPECT_EQ(r.err, c.err + usage_hint);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 2);
+    }
+}
+
+// A file that cannot be opened or read is reported, and the others are still translated.
+TEST_F(Filter, FilesThatCannotBeReadAreReportedAndSkipped)
+{
+    write_file(dir / "a.txt", "girl\n");
+    fs::create_directory(dir / "folder");
+    const run_result r = run({"a.txt", "missing.txt", "folder", "-", "a.txt"}, "mad\n"s);
+    EXPECT_EQ(r.out, "dizzika\nbezoomny\ndizzika\n");
+    EXPECT_EQ(r.err,
+              "velkor-filter: missing.txt: "s + std::strerror(ENOENT)
+                  + "\nvelkor-filter: folder: " + std::strerror(EISDIR) + "\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// `velkor-filter f >> f` would read its own output for ever; the file is refused and does not grow.
+TEST_F(Filter, RefusesTheFileStandardOutputWritesInto)
+{
+    write_file(dir / "f", "girl\n");
+    write_file(dir / "a.txt", "mad\n");
+    const run_options into_f{.stdout_to = output::appended, .stdout_file = "f"};
+    const run_result alone = run({"f"}, into_f);
+    EXPECT_EQ(alone.err, "velkor-filter: f: input file is output file\n");
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(read_file(dir / "f"), "girl\n");
+
+    const run_result among_others = run({"a.txt", "f", "a.txt"}, into_f);
+    EXPECT_EQ(among_others.err, "velkor-filter: f: input file is output file\n");
+    EXPECT_EQ(among_others.status, 1);
+    EXPECT_EQ(read_file(dir / "f"), "girl\nbezoomny\nbezoomny\n");
+}
+
+// Memory runs out before the translation can start (`ulimit -v`): a message and status 1, nothing written.
+TEST_F(Filter, MemoryRunsOutBeforeTheTranslation)
+{
+    const std::size_t least = least_address_space_kib(VELKOR_FILTER_BINARY, {"-V"}, dir.path());
+    if (least == 0)
+        GTEST_SKIP() << "velkor-filter does not run in 1 GiB of address space";
+    // A little more than the version needs, far less than the translation's buffers.
+    const run_result r = run({}, run_options{.input = "girl\n", .address_space_kib = least + 16});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "velkor-filter: out of memory\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+// A failing standard output is reported once, however much is left to write, and ends the program.
+TEST_F(Filter, FailingStandardOutput)
+{
+    std::string big;
+    while (big.size() < (4 << 20))
+        big += "The mad girl laughed.\n";
+    write_file(dir / "big.txt", big);
+    const struct {
+        const char* what;
+        run_options options;
+        std::string err;
+        int status;
+    } cases[] = {
+        {"closed", {.stdout_to = output::closed}, stdout_failure(EBADF), 1},
+        {"full", {.stdout_to = output::full}, stdout_failure(ENOSPC), 1},
+        {"a pipe that closes, SIGPIPE ignored",
+         {.stdout_limit = 10, .sigpipe_ignored = true},
+         stdout_failure(EPIPE),
+         1},
+        {"a pipe that closes", {.stdout_limit = 10}, "", 128 + SIGPIPE},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run({"big.txt", "-", "big.txt"}, run_options(c.options));
+        EXPECT_EQ(r.err, c.err) << c.what;
+        EXPECT_EQ(r.status, c.status) << c.what;
+    }
+}
+
+TEST_F(Filter, Help)
+{
+    const run_result r = run({"--help", "--bogus"});
+    EXPECT_TRUE(r.out.starts_with("Usage: velkor-filter [OPTION]... [FILE]...\n")) << r.out;
+    for (const char* option : {"-n, --to-english", "-c, --classic", "-l, --list", "-h, --help", "-V, --version"})
+        EXPECT_NE(r.out.find("\n  "s + option + "  "), std::string::npos) << option;
+    EXPECT_TRUE(r.out.ends_with("\nReport bugs to: oswin@velkor.example.org\n")) << r.out;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(run({"-h"}).out, r.out);
+}
+
+TEST_F(Filter, Version)
+{
+    for (const char* option : {"-V", "--version"}) {
+        const run_result r = run({option});
+        EXPECT_EQ(r.out, "velkor-filter "s + std::string(velkor::version()) + "\n");
+        EXPECT_EQ(r.status, 0);
+    }
+    EXPECT_EQ(velkor::version(), VELKOR_PROJECT_VERSION);
+}
+
+// The whole vocabulary in table order, one pair a line, no paging even without a terminal to page on.
+TEST_F(Filter, List)
+{
+    std::string expected;
+    for (std::size_t row = 0; row < velkor::vocabulary_size(); ++row) {
+        const velkor::word_pair pair = velkor::vocabulary_pair(row);
+        expected += std::string(pair.english) + "\t" + std::string(pair.velkor) + "\n";
+    }
+    for (const char* option : {"-l", "--list"}) {
+        const run_result r = run({option}, run_options{.stdin_closed = true});
+        EXPECT_EQ(r.out, expected);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 563);
+    EXPECT_EQ(run({"-l"}, run_options{.stdout_to = output::full}).status, 1);
+}
+
+// A line from a pipe comes out before the next one is read, as in `tail -f log | velkor-filter`.
+TEST_F(Filter, WritesEachPieceBeforeReadingTheNext)
+{
+    using namespace std::chrono_literals;
+    const fs::path fifo = dir / "in.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path out = dir / "out.txt";
+    bool shown_before_more = false;
+    run_result r;
+    {
+        const fifo_writer writer(fifo, [&](int fd) {
+            platform::write_all(fd, "girl\n");
+            const auto deadline = std::chrono::steady_clock::now() + 10s;
+            while (read_file(out) != "dizzika\n" && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(5ms);
+            shown_before_more = read_file(out) == "dizzika\n";
+            platform::write_all(fd, "mad\n");
+        });
+        r = run({"in.fifo"}, {.stdout_to = output::appended, .stdout_file = "out.txt"});
+    }
+    EXPECT_TRUE(shown_before_more);
+    EXPECT_EQ(read_file(out), "dizzika\nbezoomny\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+// Memory stays flat in the input size. The test holds neither text itself: a child's peak counts what the
+// test held when it forked.
+TEST_F(Filter, MemoryIsFlatInTheInputSize)
+{
+    std::string piece;
+    while (piece.size() < (1 << 20))
+        piece += "The mad girl laughed.\n";
+    write_file(dir / "small.txt", piece);
+    {
+        std::ofstream large(dir / "large.txt", std::ios::binary);
+        for (int i = 0; i < 64; ++i)
+            large << piece;
+    }
+    piece = std::string();
+    const run_result small = run({"small.txt"}, {.stdout_to = output::appended, .stdout_file = "small.out"});
+    const run_result large = run({"large.txt"}, {.stdout_to = output::appended, .stdout_file = "large.out"});
+    ASSERT_EQ(large.status, 0);
+    EXPECT_EQ(fs::file_size(dir / "large.out"), 64 * fs::file_size(dir / "small.out"));
+    EXPECT_LT(large.peak_rss_kib, small.peak_rss_kib + 4 * 1024)
+        << "64 MB took " << large.peak_rss_kib << " KiB, 1 MB " << small.peak_rss_kib << " KiB";
+}
+
+}  // namespace
+}  // namespace velkor::test

@@ -1,0 +1,175 @@
+// The translator page in a real browser: what it shows must be byte for byte what velkor-filter prints for
+// the same text, whichever way the text arrives; its vocabulary search, copy button and keyboard use must
+// work; and it must log no error and ask the network for nothing.
+//
+//   node web/test/page_test.mjs [PAGE [FILTER [SCREENSHOT]]]
+//
+// PAGE defaults to build/wasm/velkor.html, FILTER to build/velkor-filter, SCREENSHOT to build/wasm/velkor-page.png.
+import { spawnSync } from "node:child_process";
+import { resolve } from "node:path";
+import { megabyteText } from "./corpus.mjs";
+import { choose, defaultPage, directionNames, openPage, paste, repository, settled, textOf, type, valueOf }
+  from "./driver.mjs";
+
+const [
+  pageFile = defaultPage,
+  filter = resolve(repository, "build/velkor-filter"),
+  screenshot = resolve(repository, "build/wasm/velkor-page.png"),
+] = process.argv.slice(2);
+
+// `how`: "paste" sets the whole text at once, "type" types it key by key, "switch" pastes it under the other
+// direction and then switches to this one, so that the translation must follow the switch alone.
+const cases = [
+  { name: "a sentence", direction: "english", rules: "pipeline", how: "paste",
+    text: "The girl's friends laughed at the policeman.\n" },
+  { name: "the sentence back", direction: "velkor", rules: "pipeline", how: "paste",
+    text: "The dizzika's drubniks smirroked at the mirrovik.\n" },
+  { name: "an empty text after a full one", direction: "velkor", rules: "pipeline", how: "paste", text: "" },
+  { name: "capitals, pipeline rules", direction: "english", rules: "pipeline", how: "paste",
+    text: "GIRL Girl girl gIRL GiRl I A MAD Mad. FRIENDS, Friends!" },
+  { name: "capitals, classic rules", direction: "english", rules: "classic", how: "paste",
+    text: "GIRL Girl girl gIRL GiRl I A MAD Mad. FRIENDS, Friends! UNKNOWN wOrDs" },
+  { name: "capitals back, classic rules", direction: "velkor", rules: "classic", how: "paste",
+    text: "DIZZIKA Dizzika dizzika dIZZIKA MIRROVIK, Drubniks" },
+  { name: "accented words, pipeline rules", direction: "english", rules: "pipeline", how: "paste",
+    text: "A café girl, a manœuvre, a naïve policeman, the girlé, ÉCOLE and Straße: 日本 friends.\n" },
+  { name: "accented words, classic rules", direction: "english", rules: "classic", how: "paste",
+    text: "A café girl, a manœuvre, a naïve policeman, the girlé, ÉCOLE and Straße: 日本 friends.\n" },
+  { name: "accented words back", direction: "velkor", rules: "classic", how: "paste",
+    text: "Cafédizzika dizzikaé mirrovik, drubniks über alles\n" },
+  { name: "a byte order mark first", direction: "english", rules: "pipeline", how: "paste",
+    text: "\uFEFFgirl friends\n" },
+  { name: "a text typed key by key", direction: "english", rules: "classic", how: "type",
+    text: "Hello girl, my café FRIENDS!\nThe bad policeman laughed." },
+  { name: "a text typed key by key, back", direction: "velkor", rules: "pipeline", how: "type",
+    text: "The DIZZIKA smirroked, bashky mirrovik.\n" },
+  { name: "the direction switched under a text", direction: "velkor", rules: "pipeline", how: "switch",
+    text: "The girl's dizzika laughed at the mirrovik policeman.\n" },
+  { name: "1 MB pasted", direction: "english", rules: "pipeline", how: "paste", text: megabyteText(1) },
+  { name: "1 MB pasted, back under the classic rules", direction: "velkor", rules: "classic", how: "paste",
+    text: megabyteText(2) },
+];
+
+const results = [];
+function check(name, passed, detail = "") {
+  results.push(passed);
+  console.log(`${passed ? "ok" : "FAIL"} - ${name}${passed || detail === "" ? "" : `: ${detail}`}`);
+}
+
+function runFilter(flags, input = "") {
+  const run = spawnSync(filter, flags, { input: Buffer.from(input, "utf8"), maxBuffer: 64 * 1024 * 1024 });
+  if (run.error || run.status !== 0)
+    throw new Error(`${filter} ${flags.join(" ")} failed: ${run.error ?? run.stderr.toString()}`);
+  return run.stdout;
+}
+
+const filterOutput = (text, direction, rules) =>
+  runFilter([...(direction === "velkor" ? ["-n"] : []), ...(rules === "classic" ? ["-c"] : [])], text);
+
+// Where two byte strings first differ, with a little of each around it.
+function firstDifference(shown, expected) {
+  let at = 0;
+  while (at < shown.length && at < expected.length && shown[at] === expected[at]) ++at;
+  const around = (bytes) => JSON.stringify(bytes.subarray(Math.max(0, at - 20), at + 20).toString("utf8"));
+  return `${shown.length} bytes shown, ${expected.length} expected; ` +
+    `from byte ${at}: ${around(shown)} against ${around(expected)}`;
+}
+
+async function checkTranslations(tab) {
+  for (const { name, direction, rules, how, text } of cases) {
+    await choose(tab, "rules", rules);
+    await choose(tab, "direction", how === "switch" ? (direction === "english" ? "velkor" : "english") : direction);
+    if (how === "type") await type(tab, text);
+    else await paste(tab, text);
+    if (how === "switch") {
+      await choose(tab, "direction", direction);
+      await settled(tab);
+    }
+    const source = await valueOf(tab, "#source");
+    const shown = Buffer.from(await valueOf(tab, "#translation"), "utf8");
+    const expected = filterOutput(source, direction, rules);
+    const label = `${name} (${directionNames[direction]}, ${rules})`;
+    if (source !== text) check(label, false, `the input box holds ${JSON.stringify(source.slice(0, 80))}`);
+    else check(label, shown.equals(expected), firstDifference(shown, expected));
+  }
+}
+
+async function checkLabelsFollowDirection(tab) {
+  await choose(tab, "direction", "english");
+  const before = [await textOf(tab, "#source-label"), await textOf(tab, "#translation-label")];
+  // The arrow keys move through a radio group, as a keyboard user or a screen reader does.
+  await tab.focus('input[name="direction"]:checked');
+  await tab.keyboard.press("ArrowRight");
+  await settled(tab);
+  const after = [await textOf(tab, "#source-label"), await textOf(tab, "#translation-label")];
+  const checked = await tab.$eval('input[name="direction"]:checked', (radio) => radio.value);
+  check(
+    "the arrow keys switch the direction and the boxes' labels follow",
+    checked === "1" && before.join() === "English,Velkor" && after.join() === "Velkor,English",
+    `labels ${before} then ${after}, direction ${checked}`,
+  );
+  await choose(tab, "direction", "english");
+}
+
+async function checkSearch(tab) {
+  const visiblePairs = () =>
+    tab.$$eval("#pairs tbody tr:not([hidden])", (rows) =>
+      rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
+  const listed = (await visiblePairs()).map((pair) => pair.join("\t"));
+  const vocabulary = runFilter(["-l"]).toString("utf8").split("\n").slice(0, -1);
+  const firstOff = listed.findIndex((pair, row) => pair !== vocabulary[row]);
+  check("the vocabulary table holds velkor-filter -l's pairs, in its order",
+    listed.length === vocabulary.length && firstOff === -1,
+    `${listed.length} rows against ${vocabulary.length}, first difference at row ${firstOff}`);
+
+  await tab.focus("#search");
+  await tab.keyboard.type("girl");
+  await tab.waitForFunction(() => document.getElementById("pair-count").textContent.includes("match"));
+  const found = await visiblePairs();
+  const count = await textOf(tab, "#pair-count");
+  const shown = JSON.stringify(found);
+  const girl = found.some(([english, velkor]) => english === "girl" && velkor === "dizzika");
+  check("searching 'girl' shows girl = dizzika", girl, shown);
+  const allHold = found.length > 0 && found.every((pair) => pair.join(" ").includes("girl"));
+  check("every pair shown holds 'girl'", allHold, shown);
+  const expectedCount = `${found.length} of ${vocabulary.length} pairs match`;
+  check("the announced count is the number of pairs shown", count.startsWith(expectedCount), count);
+  const live = await tab.$eval("#pair-count", (element) => element.getAttribute("aria-live"));
+  check("the count is announced", live === "polite", `aria-live ${live}`);
+}
+
+async function checkCopy(tab) {
+  await paste(tab, "girl");
+  await tab.click("#copy");
+  await tab.waitForFunction(() => document.getElementById("announcer").textContent !== "");
+  const said = await textOf(tab, "#announcer");
+  check("the copy button says what it did", /copied|Ctrl\+C/.test(said), said);
+}
+
+async function main() {
+  const { browser, tab, problems } = await openPage(pageFile);
+  try {
+    const version = await textOf(tab, "#version");
+    check("the page shows the library's version", /^\d+\.\d+\.\d+$/.test(version), version);
+    await checkTranslations(tab);
+    await checkLabelsFollowDirection(tab);
+    await checkCopy(tab);
+    await choose(tab, "rules", "pipeline");
+    await paste(tab, "The girl's friends laughed at the policeman.\nHer café manœuvre was bad, MAD even.\n");
+    await checkSearch(tab);
+    await tab.screenshot({ path: screenshot, fullPage: true });
+    console.log(`screenshot: ${screenshot}`);
+  } finally {
+    await browser.close();
+  }
+  check("no console error, page error or network request", problems.length === 0, problems.join("; "));
+}
+
+try {
+  await main();
+} catch (error) {
+  check("the page test ran to its end", false, error.stack);
+}
+const failed = results.filter((passed) => !passed).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
