@@ -268,7 +268,11 @@ TEST(Docs, FilterManualOptionsAreTheHelpsOptions)
     EXPECT_EQ(options_in(unescape_roff(option_tags(lines_of(filter_manual)))), help_options);
 
     for (const std::string& name : help_options) {
-        const run_result r = run_program(VELKOR_FILTER_BINARY, {name}, dir.path(), run_options{});
+        // An option the help shows with a value, as "-j N" or "--jobs=N", is run with one.
+        std::vector<std::string> args{name};
+        if (help_lines.find(name + " N") != std::string::npos || help_lines.find(name + "=N") != std::string::npos)
+            args.emplace_back("1");
+        const run_result r = run_program(VELKOR_FILTER_BINARY, args, dir.path(), run_options{});
         EXPECT_EQ(r.status, 0) << "the manual lists " << name;
     }
 }

@@ -1,6 +1,7 @@
 // Runs the built velkor-filter as a pipeline runs it: the rules of each option on standard input and on
 // files, -c against velkor's own output files, and every way a file or standard output can fail.
 
+#include "filter/translate_chunks.hpp"
 #include "platform/fd_io.hpp"
 #include "support/fifo_writer.hpp"
 #include "support/run_velkor.hpp"
@@ -178,6 +179,11 @@ TEST_F(Filter, UsageErrors)
         {{"in.txt", "-nq"}, "velkor-filter: invalid option -- 'q'\n"},
         {{"--bogus"}, "velkor-filter: unrecognized option '--bogus'\n"},
         {{"--list=3"}, "velkor-filter: option '--list' doesn't allow an argument\n"},
+        {{"-j"}, "velkor-filter: option requires an argument -- 'j'\n"},
+        {{"-j", "0"}, "velkor-filter: invalid number of jobs '0': a whole number from 1 to 64 is needed\n"},
+        {{"--jobs=65"}, "velkor-filter: invalid number of jobs '65': a whole number from 1 to 64 is needed\n"},
+        {{"-j2x", "in.txt"}, "velkor-filter: invalid number of jobs '2x': a whole number from 1 to 64 is needed\n"},
+        {{"--jobs", "-1"}, "velkor-filter: invalid number of jobs '-1': a whole number from 1 to 64 is needed\n"},
     };
     write_file(dir / "in.txt", "girl\n");
     for (const auto& c : cases) {
@@ -324,26 +330,106 @@ TEST_F(Filter, WritesEachPieceBeforeReadingTheNext)
     EXPECT_EQ(r.status, 0);
 }
 
-// Memory stays flat in the input size. The test holds neither text itself: a child's peak counts what the
-// test held when it forked.
+// A text of several chunks whose chunks' nominal ends fall, one after another, inside a short word, inside
+// runs of capitals longer than any key (the first letter of a run is kept under -c, the rest lowered, so a
+// run taken up again as a new word shows), at the start of runs of 16 to 18 letters, about the window a
+// chunk's end is looked for in, inside a run of bytes above 0x7F, and around words in capitals.
+std::string text_cut_everywhere()
+{
+    const struct {
+        std::string bytes;
+        std::size_t lead;  // how far before the nominal end they start
+    } around_cuts[] = {
+        {"go madly", 5},
+        {std::string(100, 'Q') + " mad", 60},
+        {std::string(40, 'Z'), 0},
+        {std::string(16, 'Y') + " mad", 0},
+        {std::string(17, 'X') + " mad", 0},
+        {std::string(18, 'W') + " mad", 0},
+        {"caf\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 girl", 9},
+        {"GIRL. MAD", 5},
+        {"HEAVEN's", 3},
+    };
+    std::string text;
+    for (std::size_t k = 0; k < std::size(around_cuts); ++k) {
+        const std::size_t cut = (k + 1) * filter::chunk_size;
+        while (text.size() < cut - around_cuts[k].lead)
+            text += "The Mad girl's brother laughed at the policeman, bezoomny. ";
+        text.resize(cut - around_cuts[k].lead);
+        text += around_cuts[k].bytes;
+    }
+    text += " and THE END";
+    return text;
+}
+
+// Any number of jobs gives what one does, and what the library gives, under both rules and both ways.
+TEST_F(Filter, JobsGiveTheTranslationOfOne)
+{
+    const struct {
+        std::string name;
+        std::string text;
+    } texts[] = {
+        {"cut everywhere", text_cut_everywhere()},
+        {"two chunks exactly", std::string(2 * filter::chunk_size, 'm')},
+        {"empty", ""},
+    };
+    for (const auto& t : texts) {
+        write_file(dir / "in.txt", t.text);
+        for (const velkor::rules rules : {velkor::rules::pipeline, velkor::rules::classic}) {
+            for (const direction from : {direction::english_to_velkor, direction::velkor_to_english}) {
+                std::vector<std::string> flags;
+                if (rules == velkor::rules::classic)
+                    flags.emplace_back("-c");
+                if (from == direction::velkor_to_english)
+                    flags.emplace_back("-n");
+                const std::string expected = velkor::translate(t.text, from, rules);
+                for (const std::vector<std::string>& jobs :
+                     std::vector<std::vector<std::string>>{{"-j", "1"}, {"-j", "2"}, {"--jobs=3"}, {"-j4"}, {}}) {
+                    std::vector<std::string> args = flags;
+                    args.insert(args.end(), jobs.begin(), jobs.end());
+                    args.emplace_back("in.txt");
+                    const run_result r = run(args);
+                    EXPECT_TRUE(r.out == expected) << t.name << ", " << ::testing::PrintToString(args) << ": "
+                                                   << r.out.size() << " bytes, not " << expected.size();
+                    EXPECT_EQ(r.status, 0);
+                }
+            }
+        }
+    }
+    // From a pipe, which one thread reads as it comes, whatever -j says.
+    const std::string text = text_cut_everywhere();
+    EXPECT_TRUE(run({"-j", "4"}, text).out == velkor::translate(text, direction::english_to_velkor, rules::pipeline));
+}
+
+// Memory stays flat in the input size, with one thread and with the threads chosen for a large file. The
+// test holds neither text itself: a child's peak counts what the test held when it forked.
 TEST_F(Filter, MemoryIsFlatInTheInputSize)
 {
     std::string piece;
-    while (piece.size() < (1 << 20))
+    while (piece.size() < 8 * filter::chunk_size)
         piece += "The mad girl laughed.\n";
     write_file(dir / "small.txt", piece);
     {
         std::ofstream large(dir / "large.txt", std::ios::binary);
-        for (int i = 0; i < 64; ++i)
+        for (int i = 0; i < 8; ++i)
             large << piece;
     }
     piece = std::string();
-    const run_result small = run({"small.txt"}, {.stdout_to = output::appended, .stdout_file = "small.out"});
-    const run_result large = run({"large.txt"}, {.stdout_to = output::appended, .stdout_file = "large.out"});
-    ASSERT_EQ(large.status, 0);
-    EXPECT_EQ(fs::file_size(dir / "large.out"), 64 * fs::file_size(dir / "small.out"));
-    EXPECT_LT(large.peak_rss_kib, small.peak_rss_kib + 4 * 1024)
-        << "64 MB took " << large.peak_rss_kib << " KiB, 1 MB " << small.peak_rss_kib << " KiB";
+    for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{{"-j", "1"}, {}}) {
+        std::vector<std::string> small_args = jobs;
+        small_args.emplace_back("small.txt");
+        std::vector<std::string> large_args = jobs;
+        large_args.emplace_back("large.txt");
+        const run_result small = run(small_args, {.stdout_to = output::appended, .stdout_file = "small.out"});
+        const run_result large = run(large_args, {.stdout_to = output::appended, .stdout_file = "large.out"});
+        ASSERT_EQ(large.status, 0);
+        EXPECT_EQ(fs::file_size(dir / "large.out"), 8 * fs::file_size(dir / "small.out"));
+        EXPECT_LT(large.peak_rss_kib, small.peak_rss_kib + 4 * 1024)
+            << ::testing::PrintToString(jobs) << ": 64 MB took " << large.peak_rss_kib << " KiB, 8 MB "
+            << small.peak_rss_kib << " KiB";
+        fs::remove(dir / "small.out");
+        fs::remove(dir / "large.out");
+    }
 }
 
 }  // namespace

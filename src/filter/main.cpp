@@ -18,7 +18,7 @@ int run(int argc, char** argv)
     const options scanned = scan_options(argc, argv);
     switch (scanned.act) {
     case action::translate:
-        return translate_files(scanned.files, scanned.from, scanned.rules);
+        return translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs);
     case action::list:
         print_list();
         break;

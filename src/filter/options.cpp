@@ -1,20 +1,38 @@
 #include "filter/options.hpp"
 
+#include "filter/diagnostics.hpp"
+
 #include <getopt.h>
+
+#include <charconv>
+#include <string>
+#include <string_view>
 
 namespace velkor::filter {
 
 namespace {
 
 constexpr option long_options[] = {
-    {"to-english", no_argument, nullptr, 'n'}, {"classic", no_argument, nullptr, 'c'},
-    {"list", no_argument, nullptr, 'l'},       {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},    {nullptr, 0, nullptr, 0},
+    {"to-english", no_argument, nullptr, 'n'},
+    {"classic", no_argument, nullptr, 'c'},
+    {"list", no_argument, nullptr, 'l'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {nullptr, 0, nullptr, 0},
 };
 
 // getopt_long names the program by argv[0] in its messages; a path such as build/velkor-filter would
 // make them differ from every other diagnostic.
 char message_name[] = "velkor-filter";
+
+// The count of -j, or 0 when `text` is not a whole number from 1 to max_jobs.
+unsigned jobs_of(std::string_view text)
+{
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    return error == std::errc() && end == text.data() + text.size() && jobs <= max_jobs ? jobs : 0;
+}
 
 }  // namespace
 
@@ -23,7 +41,7 @@ options scan_options(int argc, char** argv)
     options scanned;
     argv[0] = message_name;
     for (;;) {
-        const int option = ::getopt_long(argc, argv, "nclhV", long_options, nullptr);
+        const int option = ::getopt_long(argc, argv, "nclhVj:", long_options, nullptr);
         switch (option) {
         case -1:
             scanned.files.assign(argv + optind, argv + argc);
@@ -36,6 +54,15 @@ options scan_options(int argc, char** argv)
             break;
         case 'l':
             scanned.act = action::list;
+            break;
+        case 'j':
+            scanned.jobs = jobs_of(optarg);
+            if (scanned.jobs == 0) {
+                report(std::string("invalid number of jobs '") + optarg + "'",
+                       "a whole number from 1 to " + std::to_string(max_jobs) + " is needed");
+                scanned.act = action::usage_error;
+                return scanned;
+            }
             break;
         case 'h':
             scanned.act = action::help;

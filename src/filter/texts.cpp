@@ -19,6 +19,8 @@ void print_help()
                 "\n"
                 "  -n, --to-english  translate from Velkor into English\n"
                 "  -c, --classic     velkor's rules: the bytes that 'velkor FILE OUT' writes into OUT\n"
+                "  -j N, --jobs=N    translate a regular FILE with N threads; by default up to 4 for one of\n"
+                "                    4 MiB or more, and 1 for anything else\n"
                 "  -l, --list        list the vocabulary, one 'english<TAB>velkor' pair a line, and exit\n"
                 "  -h, --help        display this help and exit\n"
                 "  -V, --version     output version information and exit\n"

@@ -1,11 +1,14 @@
 #include "filter/translate_files.hpp"
 
 #include "filter/diagnostics.hpp"
+#include "filter/translate_chunks.hpp"
 #include "filter/translate_pieces.hpp"
 #include "platform/input_file.hpp"
 #include "platform/screen.hpp"
 
+#include <algorithm>
 #include <string_view>
+#include <thread>
 
 namespace velkor::filter {
 
@@ -20,9 +23,24 @@ bool deliver(std::string_view translated)
     return !screen.failed();
 }
 
+// The threads for one input. A pipe, a terminal or a device is read as it comes, by one; a regular file, which
+// can be read anywhere at once, by `jobs`, or when that is 0 by up to four for a file of several chunks (in
+// measurements four beat eight, and chunks are written in order by one thread however many translate them).
+unsigned workers_for(const platform::input_file& input, unsigned jobs)
+{
+    const off_t size = input.regular_size();
+    if (size < 0)
+        return 1;
+    if (jobs != 0)
+        return jobs;
+    if (size < static_cast<off_t>(4 * chunk_size))
+        return 1;
+    return std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+}
+
 }  // namespace
 
-int translate_files(const std::vector<const char*>& files, direction from, velkor::rules rules)
+int translate_files(const std::vector<const char*>& files, direction from, velkor::rules rules, unsigned jobs)
 {
     translator converter(from, rules);
     platform::input_file input;
@@ -42,7 +60,9 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
             status = 1;
             continue;
         }
-        translate_pieces(input, converter, deliver);
+        const unsigned workers = workers_for(input, jobs);
+        if (workers == 1 || !translate_chunks(input, from, rules, workers, deliver))
+            translate_pieces(input, converter, deliver);
         input.close();
         if (input.failed()) {
             report_error(name, input.error());

@@ -64,6 +64,15 @@ std::size_t input_file::read(char* buffer, std::size_t size)
     return static_cast<std::size_t>(n);
 }
 
+long input_file::read_at(char* buffer, std::size_t size, off_t offset) const
+{
+    for (;;) {
+        const ssize_t n = ::pread(fd_, buffer, size, offset);
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 void input_file::close()
 {
     if (fd_ >= 0 && owned_)

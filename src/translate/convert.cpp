@@ -1,5 +1,6 @@
 #include "translate/convert.hpp"
 
+#include "platform/aligned_buffer.hpp"
 #include "platform/screen.hpp"
 #include "translate/banner.hpp"
 
@@ -7,7 +8,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <new>
 #include <string_view>
 
 int dump_flag = dump_to_file;
@@ -23,30 +23,17 @@ using velkor::platform::warn;
 // Input is read in pieces of this size, or less when less is waiting (a pipe), so memory stays flat.
 constexpr std::size_t read_size = std::size_t{1} << 18;
 
-// The kernel copies into and out of a buffer on a cache line's start about twice as fast as into one 16 bytes
-// past it, where a large std::vector lands.
-constexpr std::align_val_t buffer_alignment{64};
-
-struct aligned_delete {
-    void operator()(char* p) const { ::operator delete[](p, buffer_alignment); }
-};
-using buffer = std::unique_ptr<char[], aligned_delete>;
-
-buffer make_buffer(std::size_t size)
-{
-    return buffer(static_cast<char*>(::operator new[](size, buffer_alignment)));
-}
-
 struct conversion_memory {
     explicit conversion_memory(velkor::direction from)
         : converter(from, velkor::rules::classic), room(converter.output_bound(read_size)),
-          piece(make_buffer(read_size)), translated(make_buffer(room))
+          piece(velkor::platform::make_aligned_buffer(read_size)),
+          translated(velkor::platform::make_aligned_buffer(room))
     {}
 
     velkor::translator converter;
     std::size_t room;
-    buffer piece;
-    buffer translated;
+    velkor::platform::aligned_buffer piece;
+    velkor::platform::aligned_buffer translated;
 };
 
 std::unique_ptr<conversion_memory> memory;

@@ -1,0 +1,204 @@
+#include "filter/translate_chunks.hpp"
+
+#include "platform/aligned_buffer.hpp"
+#include "translate/keyword_index.hpp"
+#include "translate/rules.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace velkor::filter {
+
+namespace {
+
+// A run of word bytes longer than any key is never translated, so a chunk may be cut inside one, if the next
+// chunk's translator is told that it starts inside a word.
+constexpr std::size_t cut_window = keyword_index::max_key_letters + 1;
+
+// What a worker reads: its chunk, and the window past it where the next chunk starts.
+constexpr std::size_t read_size = chunk_size + cut_window;
+
+bool is_word_byte(velkor::rules rules, unsigned char b)
+{
+    return rules == velkor::rules::classic ? velkor::is_word_byte<classic_rules>(b)
+                                           : velkor::is_word_byte<pipeline_rules>(b);
+}
+
+// Where a chunk starts, from the `available` bytes at its nominal start (`complete` when they fill the
+// window, or the file goes on past them).
+struct cut {
+    std::size_t at;
+    bool inside_word;
+};
+
+cut cut_in(velkor::rules rules, const char* bytes, std::size_t available, bool complete)
+{
+    const std::size_t window = std::min(available, cut_window);
+    for (std::size_t k = 0; k < window; ++k)
+        if (!is_word_byte(rules, static_cast<unsigned char>(bytes[k])))
+            return {k, false};
+    // Word bytes throughout: past the window when it is full, the file's end when that comes first.
+    return {window, complete && window == cut_window};
+}
+
+// One chunk's translation on its way to the writer.
+struct slot {
+    enum class state { free, busy, ready };
+    state now = state::free;
+    std::size_t chunk = 0;
+    platform::aligned_buffer translated;
+    std::size_t size = 0;
+    bool last = false;  // the file ends in this chunk
+    int error = 0;      // the read failed, with this errno
+};
+
+class chunk_pool {
+public:
+    chunk_pool(platform::input_file& input, direction from, velkor::rules rules, unsigned workers)
+        : input_(input), rules_(rules), slots_(workers + 2)
+    {
+        for (unsigned k = 0; k < workers; ++k)
+            translators_.push_back(std::make_unique<translator>(from, rules));
+        room_ = translators_.front()->output_bound(read_size) + translators_.front()->output_bound(0);
+        for (slot& s : slots_)
+            s.translated = platform::make_aligned_buffer(room_);
+        for (unsigned k = 0; k < workers; ++k)
+            pieces_.push_back(platform::make_aligned_buffer(read_size));
+    }
+
+    // False, having read nothing, when not one thread could be started.
+    bool run(const std::function<bool(std::string_view)>& deliver)
+    {
+        std::vector<std::thread> workers;
+        try {
+            for (std::size_t k = 0; k < translators_.size(); ++k)
+                workers.emplace_back([this, k] { work(*translators_[k], pieces_[k].get()); });
+        } catch (const std::system_error&) {
+            // The threads that did start do all the chunks.
+        }
+        if (!workers.empty())
+            write(deliver);
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& worker : workers)
+            worker.join();
+        return !workers.empty();
+    }
+
+private:
+    // Hands the chunks' translations to `deliver` in order, up to the last chunk, a read error or a refusal.
+    void write(const std::function<bool(std::string_view)>& deliver)
+    {
+        for (std::size_t chunk = 0;; ++chunk) {
+            slot& s = slots_[chunk % slots_.size()];
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return s.now == slot::state::ready && s.chunk == chunk; });
+            }
+            if (s.error != 0) {
+                input_.fail(s.error);
+                return;
+            }
+            if (!deliver({s.translated.get(), s.size}) || s.last)
+                return;
+            {
+                const std::lock_guard lock(mutex_);
+                s.now = slot::state::free;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    void work(translator& converter, char* piece)
+    {
+        for (;;) {
+            std::size_t chunk = 0;
+            slot* s = nullptr;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stopped_ || slots_[next_ % slots_.size()].now == slot::state::free; });
+                if (stopped_)
+                    return;
+                chunk = next_++;
+                s = &slots_[chunk % slots_.size()];
+                s->now = slot::state::busy;
+                s->chunk = chunk;
+            }
+            translate(chunk, converter, piece, *s);
+            {
+                const std::lock_guard lock(mutex_);
+                s->now = slot::state::ready;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // Reads chunk `chunk` with the window past it into `piece`, and translates it from its start to the next
+    // chunk's into `s`.
+    void translate(std::size_t chunk, translator& converter, char* piece, slot& s) const
+    {
+        const off_t start = static_cast<off_t>(chunk * chunk_size);
+        std::size_t n = 0;
+        while (n < read_size) {
+            const long got = input_.read_at(piece + n, read_size - n, start + static_cast<off_t>(n));
+            if (got < 0) {
+                s.error = errno;
+                s.last = true;
+                return;
+            }
+            if (got == 0)
+                break;
+            n += static_cast<std::size_t>(got);
+        }
+        s.error = 0;
+        const bool more = n == read_size;
+        const cut from = chunk == 0 ? cut{0, false} : cut_in(rules_, piece, n, more);
+        std::size_t end = n;
+        if (n > chunk_size)
+            end = chunk_size + cut_in(rules_, piece + chunk_size, n - chunk_size, more).at;
+        s.last = !more && end == n;
+        const std::size_t begin = std::min(from.at, end);
+        if (from.inside_word) {
+            // The chunk goes on with a run longer than any key, which the last chunk's translator wrote as it
+            // streamed: this one is put in the same state by a run of its own, whose translation is dropped.
+            constexpr std::string_view long_run = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
+            static_assert(long_run.size() >= cut_window);
+            converter.feed(long_run.substr(0, cut_window), s.translated.get(), room_);
+        }
+        s.size = converter.feed({piece + begin, end - begin}, s.translated.get(), room_);
+        s.size += converter.finish(s.translated.get() + s.size, room_ - s.size);
+    }
+
+    platform::input_file& input_;
+    velkor::rules rules_;
+    std::vector<std::unique_ptr<translator>> translators_;
+    std::vector<platform::aligned_buffer> pieces_;
+    std::vector<slot> slots_;
+    std::size_t room_ = 0;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;  // the next chunk a worker takes
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+bool translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
+                      const std::function<bool(std::string_view)>& deliver)
+{
+    return chunk_pool(input, from, rules, workers).run(deliver);
+}
+
+}  // namespace velkor::filter
