@@ -148,7 +148,7 @@ private:
     // chunk's into `s`.
     void translate(std::size_t chunk, translator& converter, char* piece, slot& s) const
     {
-        const off_t start = static_cast<off_t>(chunk * chunk_size);
+        const auto start = static_cast<off_t>(chunk * chunk_size);
         std::size_t n = 0;
         while (n < read_size) {
             const long got = input_.read_at(piece + n, read_size - n, start + static_cast<off_t>(n));

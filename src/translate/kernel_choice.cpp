@@ -6,21 +6,13 @@ namespace velkor {
 
 bool runs_here(kernel k)
 {
-    switch (k) {
-    case kernel::portable:
-        return true;
 #if defined(__x86_64__)
-    case kernel::sse2:
-        return true;
-    case kernel::avx2:
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    // Every x86-64 CPU has SSE2.
+    return k != kernel::avx2
+        || (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"));
 #else
-    case kernel::sse2:
-    case kernel::avx2:
-        return false;
+    return k == kernel::portable;
 #endif
-    }
-    return false;
 }
 
 kernel best_kernel()

@@ -166,13 +166,13 @@ private:
     static constexpr std::uint64_t present_bit(std::uint64_t h) { return std::uint64_t{1} << ((h >> 48) % 64); }
     static constexpr std::size_t slot_of(std::uint64_t h) { return static_cast<std::size_t>(h >> 52) % slot_count; }
 
-    direction from_;
-    std::array<std::uint16_t, slot_count> slots_{};  // an entry's index; 0, which no entry has, is empty
-    std::array<std::uint64_t, present_bits / 64> present_{};
     std::array<entry, keyword_count + 1> entries_{};
+    std::array<std::uint64_t, present_bits / 64> present_{};
+    std::array<std::uint16_t, slot_count> slots_{};  // an entry's index; 0, which no entry has, is empty
     std::size_t entry_count_ = 0;
     std::size_t longest_key_ = 0;
     std::size_t growth_ = 1;
+    direction from_;
 };
 
 inline constexpr keyword_index english_index{direction::english_to_velkor};

@@ -50,9 +50,9 @@ char* copy_as_untranslated(const byte* from, const byte* to, char* out)
     return out;
 }
 
-// The most bytes a kernel writes past the output of the bytes it has read: a block copied at the end, or a
-// translation's whole value array.
-constexpr std::size_t write_ahead = 2 * 32 + sizeof(keyword_index::entry::value);
+// The most bytes a kernel writes past the output of the bytes it has read: a block of the widest kernel
+// copied at the end, and a translation's whole value array.
+constexpr std::size_t write_ahead = std::size_t{64} + sizeof(keyword_index::entry::value);
 
 }  // namespace
 
