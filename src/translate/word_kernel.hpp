@@ -42,9 +42,10 @@ struct block_progress {
 //
 // Each block is copied out as an untranslated text comes out, and its word-byte bits show where words start
 // and end, so that going from word to word costs a count of zero bits rather than a branch per byte. A word
-// the index finds has its translation written over it, and a block's width of the text after it, which now
-// goes elsewhere, is copied again from the input. The block's word bits stand: a translation costs a lookup
-// and a few moves, and nothing starts again, however many words of a block are translated.
+// the index finds has its translation written over it; the text after it, which now goes elsewhere, is
+// copied again from the input as far as the next translation or the block's end, usually in one step. The
+// block's word bits stand: a translation costs a lookup and a few moves, and nothing starts again, however
+// many words of a block are translated.
 template <class Blocks, class Rules>
 block_progress translate_blocks(const unsigned char* p, const unsigned char* end, char* out, const keyword_index& index)
 {
@@ -59,6 +60,8 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
     bool open = false;
     for (; static_cast<std::size_t>(end - p) >= width + lookahead; p += width) {
         const std::uint64_t bytes = blocks.template copy<Rules>(p, out + (p - in));
+        // The block before `copied` is in its place in the output.
+        const unsigned char* copied = p + width;
         const std::uint64_t follows_word_byte = (bytes << 1) | (open ? 1 : 0);
         std::uint64_t starts = bytes & ~follows_word_byte;
         // Selected rather than branched on: whether a word crosses into the block is anyone's guess.
@@ -69,15 +72,18 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
             const unsigned char* const word_end = p + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(word_end - word);
             if (const keyword_index::entry* found = index.find(word, length)) {
+                for (; copied < word; copied += Blocks::gap_width)
+                    blocks.template copy_gap<Rules>(copied, out + (copied - in));
                 out = write_translation<Rules>(word, length, *found, out + (word - in));
                 in = word_end;
+                copied = word_end;
                 blocks.start_gap();
-                for (std::size_t k = 0; k < width; k += Blocks::gap_width)
-                    blocks.template copy_gap<Rules>(word_end + k, out + k);
             }
             word = p + std::countr_zero(starts);
             starts &= starts - 1;
         }
+        for (; copied < p + width; copied += Blocks::gap_width)
+            blocks.template copy_gap<Rules>(copied, out + (copied - in));
         open = (bytes >> (width - 1)) != 0;
     }
     return {p, out + (p - in), open ? word : nullptr};
