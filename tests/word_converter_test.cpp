@@ -70,6 +70,8 @@ const conversion_case pipeline_cases[] = {
     {"mad\xE9 \xFFmad mad", to_velkor, "mad\xE9 \xFFmad bezoomny"},  // Latin-1 is left whole the same way
     {"mad's mad-MAD r2d2 mad\r\n", to_velkor, "bezoomny's bezoomny-BEZOOMNY r2d2 bezoomny\r\n"},
     {std::string(40, 'Q') + " Girl", to_velkor, std::string(40, 'Q') + " Dizzika"},
+    // Capitals are told over the whole word, past its first eight letters too.
+    {"UNDERSTANDING UNDERSTANDINg HANDKERCHIEF HANDKERChief", to_velkor, "POMZELING Pomzeling TABBENKA Tabbenka"},
     {"FIST Rooker bezoomny WONK Wonk", to_english, "PUNCH Fist mad MUMBLE Mumble"},
     {"Dizzika DIZZIKA dIzZiKa", to_english, "Girl GIRL girl"},
     {"in-out, CAFÉ", to_english, "in-out, CAFÉ"},

@@ -100,6 +100,13 @@ public:
         }
     }
 
+    // Whether the `length` letters at `word`, a word the index has found, are all capitals; reads
+    // max_key_letters bytes, as find() does, and takes no branch.
+    static bool in_capitals(const unsigned char* word, std::size_t length)
+    {
+        return ((bytes_of(word, 0, length) | bytes_of(word, 1, length)) & case_bits) == 0;
+    }
+
     // The length of the longest value entered: no longer word can be found. Every value starts with a
     // lower-case letter.
     constexpr std::size_t longest_key() const { return longest_key_; }
@@ -133,6 +140,8 @@ private:
         return !s.empty() && std::all_of(s.begin(), s.end(), is_lower_letter);
     }
 
+    static constexpr block case_bits = 0x0101010101010101u * case_bit;
+
     // The bytes of a key of each length.
     static constexpr std::array<key, max_key_letters + 1> key_masks = [] {
         std::array<key, max_key_letters + 1> masks{};
@@ -142,9 +151,9 @@ private:
         return masks;
     }();
 
-    // Block `k` of the key of the `length` letters at `word`, at most max_key_letters: the letters lowercased,
-    // the bytes past the word zero. Reads the block's eight bytes whatever the length.
-    static constexpr block block_of(const unsigned char* word, std::size_t k, std::size_t length)
+    // Block `k` of the `length` bytes at `word`, at most max_key_letters, the bytes past them zero. Reads the
+    // block's eight bytes whatever the length.
+    static constexpr block bytes_of(const unsigned char* word, std::size_t k, std::size_t length)
     {
         block b = 0;
         if (std::is_constant_evaluated()) {
@@ -153,7 +162,13 @@ private:
         } else {
             std::memcpy(&b, word + k * block_size, block_size);
         }
-        return (b | 0x0101010101010101u * case_bit) & key_masks[length][k];
+        return b & key_masks[length][k];
+    }
+
+    // Block `k` of the key of the `length` letters at `word`: the letters lowercased.
+    static constexpr block block_of(const unsigned char* word, std::size_t k, std::size_t length)
+    {
+        return bytes_of(word, k, length) | (case_bits & key_masks[length][k]);
     }
 
     // One multiply of the first block: the prefix and the length tell nearly every key apart.

@@ -19,8 +19,7 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
 {
     // A value starts with a lower-case letter, which takes the case bit of the word's first letter.
     const auto first = static_cast<char>((found.value[0] & ~case_bit) | (letters[0] & case_bit));
-    if (Rules::keep_capitals && length >= 2 && is_upper(letters[0])
-        && std::all_of(letters + 1, letters + length, [](unsigned char c) { return is_upper(c); })) {
+    if (Rules::keep_capitals && length >= 2 && keyword_index::in_capitals(letters, length)) {
         std::transform(found.value, found.value + sizeof found.value, out, to_upper);
         return out + found.value_size;
     }
