@@ -87,8 +87,8 @@ TEST_F(Filter, PipelineRules)
         {{}, "girl's GIRL-girl r2d2 girl,girl\r\n\t", "dizzika's DIZZIKA-dizzika r2d2 dizzika,dizzika\r\n\t"},
         {{}, "\0girl\0"s, "\0dizzika\0"s},
         {{}, std::string(100, 'G') + " girl", std::string(100, 'G') + " dizzika"},
-        // A word across the end of a 128 KiB read is still one word.
-        {{}, std::string((1 << 17) - 2, ' ') + "Girl GIRL", std::string((1 << 17) - 2, ' ') + "Dizzika DIZZIKA"},
+        // A word across the end of a 256 KiB read is still one word.
+        {{}, std::string((1 << 18) - 2, ' ') + "Girl GIRL", std::string((1 << 18) - 2, ' ') + "Dizzika DIZZIKA"},
         // The way back, with the same rules; the first matching row wins.
         {{"-n"}, "Dizzika DIZZIKA dIzZiKa", "Girl GIRL girl"},
         {{"--to-english"}, "FIST Rooker bezoomny WONK", "PUNCH Fist mad MUMBLE"},
