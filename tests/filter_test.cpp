@@ -371,6 +371,9 @@ TEST_F(Filter, JobsGiveTheTranslationOfOne)
     } texts[] = {
         {"cut everywhere", text_cut_everywhere()},
         {"two chunks exactly", std::string(2 * filter::chunk_size, 'm')},
+        // A run longer than any key across the cut into the last chunk, ending in a word of the vocabulary.
+        {"a long run into the last chunk",
+         std::string(filter::chunk_size - 5, ' ') + std::string(22, 'q') + "mad Mad end\n"},
         {"empty", ""},
     };
     for (const auto& t : texts) {

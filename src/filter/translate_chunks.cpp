@@ -32,21 +32,22 @@ bool is_word_byte(velkor::rules rules, unsigned char b)
                                            : velkor::is_word_byte<pipeline_rules>(b);
 }
 
-// Where a chunk starts, from the `available` bytes at its nominal start (`complete` when they fill the
-// window, or the file goes on past them).
+// Where a chunk starts, from the `available` bytes at its nominal start. Fewer than a window's bytes are
+// available only where the file ends.
 struct cut {
     std::size_t at;
     bool inside_word;
 };
 
-cut cut_in(velkor::rules rules, const char* bytes, std::size_t available, bool complete)
+cut cut_in(velkor::rules rules, const char* bytes, std::size_t available)
 {
     const std::size_t window = std::min(available, cut_window);
     for (std::size_t k = 0; k < window; ++k)
         if (!is_word_byte(rules, static_cast<unsigned char>(bytes[k])))
             return {k, false};
-    // Word bytes throughout: past the window when it is full, the file's end when that comes first.
-    return {window, complete && window == cut_window};
+    // Word bytes throughout: a full window holds a run longer than any key, cut past the window, whatever
+    // follows; a short one runs to the file's end.
+    return {window, window == cut_window};
 }
 
 // One chunk's translation on its way to the writer.
@@ -163,10 +164,10 @@ private:
         }
         s.error = 0;
         const bool more = n == read_size;
-        const cut from = chunk == 0 ? cut{0, false} : cut_in(rules_, piece, n, more);
+        const cut from = chunk == 0 ? cut{0, false} : cut_in(rules_, piece, n);
         std::size_t end = n;
         if (n > chunk_size)
-            end = chunk_size + cut_in(rules_, piece + chunk_size, n - chunk_size, more).at;
+            end = chunk_size + cut_in(rules_, piece + chunk_size, n - chunk_size).at;
         s.last = !more && end == n;
         const std::size_t begin = std::min(from.at, end);
         if (from.inside_word) {
