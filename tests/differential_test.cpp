@@ -1,6 +1,9 @@
 // The word converter against the plain reference converter, on the fuzzing seed corpus and on random texts
-// made of vocabulary words, in both directions and cut into pieces in many ways.
+// made of vocabulary words, in both directions and cut into pieces in many ways; and velkor-filter's threads,
+// which cut a file into chunks, against it too.
 
+#include "filter/translate_chunks.hpp"
+#include "platform/input_file.hpp"
 #include "support/convert_in_pieces.hpp"
 #include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
@@ -116,6 +119,40 @@ TEST(Differential, RandomTextsOfVocabularyWords)
     std::mt19937 random(20260622);  // fixed, so that a failure can be replayed
     for (int n = 0; n < 500; ++n)
         ASSERT_TRUE(same_as_reference(random_text(random))) << "random text " << n;
+}
+
+// The random texts again, as files that velkor-filter's workers translate in chunks small enough that every
+// text is cut in many places: inside words, inside runs longer than any key, next to bytes above 0x7F.
+TEST(Differential, RandomTextsInChunks)
+{
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "velkor-chunks-test.txt";
+    std::mt19937 random(20261222);
+    for (int n = 0; n < 200; ++n) {
+        const std::string text = random_text(random);
+        std::ofstream(path, std::ios::binary) << text;
+        for (const rules rules : {rules::classic, rules::pipeline}) {
+            for (const direction from : both_directions) {
+                const std::string expected = reference_convert(text, from, rules);
+                for (const unsigned workers : {1u, 3u}) {
+                    for (const std::size_t chunk : {17u, 18u, 29u, 64u}) {
+                        platform::input_file input;
+                        ASSERT_TRUE(input.open(path.c_str()));
+                        std::string actual;
+                        ASSERT_TRUE(filter::translate_chunks(
+                            input, from, rules, workers,
+                            [&](std::string_view translated) {
+                                actual += translated;
+                                return true;
+                            },
+                            chunk));
+                        ASSERT_EQ(actual, expected) << "random text " << n << ", " << workers << " workers, chunks of "
+                                                    << chunk << (rules == rules::classic ? ", classic" : ", pipeline");
+                    }
+                }
+            }
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 // Long texts in which every word is in the vocabulary, most of them found, with one or two bytes between

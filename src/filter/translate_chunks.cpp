@@ -23,9 +23,6 @@ namespace {
 // chunk's translator is told that it starts inside a word.
 constexpr std::size_t cut_window = keyword_index::max_key_letters + 1;
 
-// What a worker reads: its chunk, and the window past it where the next chunk starts.
-constexpr std::size_t read_size = chunk_size + cut_window;
-
 bool is_word_byte(velkor::rules rules, unsigned char b)
 {
     return rules == velkor::rules::classic ? velkor::is_word_byte<classic_rules>(b)
@@ -63,16 +60,17 @@ struct slot {
 
 class chunk_pool {
 public:
-    chunk_pool(platform::input_file& input, direction from, velkor::rules rules, unsigned workers)
-        : input_(input), rules_(rules), slots_(workers + 2)
+    chunk_pool(platform::input_file& input, direction from, velkor::rules rules, unsigned workers, std::size_t chunk)
+        : input_(input), rules_(rules), chunk_size_(std::max(chunk, cut_window)), read_size_(chunk_size_ + cut_window),
+          slots_(workers + 2)
     {
         for (unsigned k = 0; k < workers; ++k)
             translators_.push_back(std::make_unique<translator>(from, rules));
-        room_ = translators_.front()->output_bound(read_size) + translators_.front()->output_bound(0);
+        room_ = translators_.front()->output_bound(read_size_) + translators_.front()->output_bound(0);
         for (slot& s : slots_)
             s.translated = platform::make_aligned_buffer(room_);
         for (unsigned k = 0; k < workers; ++k)
-            pieces_.push_back(platform::make_aligned_buffer(read_size));
+            pieces_.push_back(platform::make_aligned_buffer(read_size_));
     }
 
     // False, having read nothing, when not one thread could be started.
@@ -149,10 +147,10 @@ private:
     // chunk's into `s`.
     void translate(std::size_t chunk, translator& converter, char* piece, slot& s) const
     {
-        const auto start = static_cast<off_t>(chunk * chunk_size);
+        const auto start = static_cast<off_t>(chunk * chunk_size_);
         std::size_t n = 0;
-        while (n < read_size) {
-            const long got = input_.read_at(piece + n, read_size - n, start + static_cast<off_t>(n));
+        while (n < read_size_) {
+            const long got = input_.read_at(piece + n, read_size_ - n, start + static_cast<off_t>(n));
             if (got < 0) {
                 s.error = errno;
                 s.last = true;
@@ -163,11 +161,11 @@ private:
             n += static_cast<std::size_t>(got);
         }
         s.error = 0;
-        const bool more = n == read_size;
+        const bool more = n == read_size_;
         const cut from = chunk == 0 ? cut{0, false} : cut_in(rules_, piece, n);
         std::size_t end = n;
-        if (n > chunk_size)
-            end = chunk_size + cut_in(rules_, piece + chunk_size, n - chunk_size).at;
+        if (n > chunk_size_)
+            end = chunk_size_ + cut_in(rules_, piece + chunk_size_, n - chunk_size_).at;
         s.last = !more && end == n;
         const std::size_t begin = std::min(from.at, end);
         if (from.inside_word) {
@@ -183,6 +181,9 @@ private:
 
     platform::input_file& input_;
     velkor::rules rules_;
+    std::size_t chunk_size_;
+    // What a worker reads: its chunk, and the window past it where the next chunk starts.
+    std::size_t read_size_;
     std::vector<std::unique_ptr<translator>> translators_;
     std::vector<platform::aligned_buffer> pieces_;
     std::vector<slot> slots_;
@@ -197,9 +198,9 @@ private:
 }  // namespace
 
 bool translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
-                      const std::function<bool(std::string_view)>& deliver)
+                      const std::function<bool(std::string_view)>& deliver, std::size_t chunk)
 {
-    return chunk_pool(input, from, rules, workers).run(deliver);
+    return chunk_pool(input, from, rules, workers, chunk).run(deliver);
 }
 
 }  // namespace velkor::filter

@@ -18,8 +18,9 @@ inline constexpr std::size_t chunk_size = std::size_t{1} << 20;
 // is the text translate_pieces gives. At most workers + 2 chunks are in memory at once, each with the room
 // its translation may need; when `deliver` returns false nothing more is delivered. A read error is taken
 // by `input` (input.failed() tells) after the chunks before it are delivered. False, having read nothing,
-// when the system would not start a single thread.
+// when the system would not start a single thread. `chunk`, the chunks' size, is never taken below one more
+// than the longest key; the tests make it small, so that a short text is cut in many places.
 bool translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
-                      const std::function<bool(std::string_view)>& deliver);
+                      const std::function<bool(std::string_view)>& deliver, std::size_t chunk = chunk_size);
 
 }  // namespace velkor::filter
