@@ -15,7 +15,7 @@ inline constexpr std::size_t chunk_size = std::size_t{1} << 20;
 
 // Translates the regular file `input` with `workers` threads, which read it in chunks at once, each with a
 // translator of its own, while this thread hands each chunk's translation to `deliver` in order. The outcome
-// is the text translate_pieces gives. At most workers + 2 chunks are in memory at once, each with the room
+// is the text piece_translation gives. At most workers + 2 chunks are in memory at once, each with the room
 // its translation may need; when `deliver` returns false nothing more is delivered. A read error is taken
 // by `input` (input.failed() tells) after the chunks before it are delivered. False, having read nothing,
 // when the system would not start a single thread. `chunk`, the chunks' size, is never taken below one more

@@ -2,9 +2,9 @@
 
 #include "filter/diagnostics.hpp"
 #include "filter/translate_chunks.hpp"
-#include "filter/translate_pieces.hpp"
 #include "platform/input_file.hpp"
 #include "platform/screen.hpp"
+#include "translate/piece_translation.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -42,7 +42,7 @@ unsigned workers_for(const platform::input_file& input, unsigned jobs)
 
 int translate_files(const std::vector<const char*>& files, direction from, velkor::rules rules, unsigned jobs)
 {
-    translator converter(from, rules);
+    piece_translation pieces(from, rules);
     platform::input_file input;
     const std::vector<const char*> standard_input_only{"-"};
     int status = 0;
@@ -62,7 +62,7 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
         }
         const unsigned workers = workers_for(input, jobs);
         if (workers == 1 || !translate_chunks(input, from, rules, workers, deliver))
-            translate_pieces(input, converter, deliver);
+            pieces.run(input, deliver);
         input.close();
         if (input.failed()) {
             report_error(name, input.error());

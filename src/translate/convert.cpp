@@ -1,12 +1,9 @@
 #include "translate/convert.hpp"
 
-#include "platform/aligned_buffer.hpp"
 #include "platform/screen.hpp"
 #include "translate/banner.hpp"
+#include "translate/piece_translation.hpp"
 
-#include <velkor/velkor.hpp>
-
-#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -20,23 +17,7 @@ namespace {
 using velkor::platform::screen;
 using velkor::platform::warn;
 
-// Input is read in pieces of this size, or less when less is waiting (a pipe), so memory stays flat.
-constexpr std::size_t read_size = std::size_t{1} << 18;
-
-struct conversion_memory {
-    explicit conversion_memory(velkor::direction from)
-        : converter(from, velkor::rules::classic), room(converter.output_bound(read_size)),
-          piece(velkor::platform::make_aligned_buffer(read_size)),
-          translated(velkor::platform::make_aligned_buffer(room))
-    {}
-
-    velkor::translator converter;
-    std::size_t room;
-    velkor::platform::aligned_buffer piece;
-    velkor::platform::aligned_buffer translated;
-};
-
-std::unique_ptr<conversion_memory> memory;
+std::unique_ptr<velkor::piece_translation> translation;
 
 // Sends one piece of translation to its destinations. The screen is flushed at once, so that what has been
 // read is shown before the next read waits for more.
@@ -63,29 +44,24 @@ bool destination_left()
 
 void reserve_conversion_memory()
 {
-    memory = std::make_unique<conversion_memory>(trans_flag == 0 ? velkor::direction::english_to_velkor
-                                                                 : velkor::direction::velkor_to_english);
+    translation = std::make_unique<velkor::piece_translation>(trans_flag == 0 ? velkor::direction::english_to_velkor
+                                                                              : velkor::direction::velkor_to_english,
+                                                              velkor::rules::classic);
 }
 
 void convert()
 {
-    if (!memory)
+    if (!translation)
         reserve_conversion_memory();
     velkor::print_banner();
     screen.text("\n Starting conversion....\n");
     screen.flush();
 
-    velkor::translator& converter = memory->converter;
-    char* const piece = memory->piece.get();
-    char* const translated = memory->translated.get();
-    const std::size_t room = memory->room;
-    while (destination_left()) {
-        const std::size_t n = infile.read(piece, read_size);
-        if (n == 0) {
-            deliver({translated, converter.finish(translated, room)});
-            break;
-        }
-        deliver({translated, converter.feed({piece, n}, translated, room)});
+    if (destination_left()) {
+        translation->run(infile, [](std::string_view translated) {
+            deliver(translated);
+            return destination_left();
+        });
     }
 
     infile.close();
