@@ -24,7 +24,7 @@ constexpr option long_options[] = {
 
 // getopt_long names the program by argv[0] in its messages; a path such as build/velkor-filter would
 // make them differ from every other diagnostic.
-char message_name[] = "velkor-filter";
+std::string message_name(program_name);
 
 // The count of -j, or 0 when `text` is not a whole number from 1 to max_jobs.
 unsigned jobs_of(std::string_view text)
@@ -39,7 +39,7 @@ unsigned jobs_of(std::string_view text)
 options scan_options(int argc, char** argv)
 {
     options scanned;
-    argv[0] = message_name;
+    argv[0] = message_name.data();
     for (;;) {
         const int option = ::getopt_long(argc, argv, "nclhVj:", long_options, nullptr);
         switch (option) {
