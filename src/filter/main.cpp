@@ -4,13 +4,26 @@
 #include "filter/options.hpp"
 #include "filter/texts.hpp"
 #include "filter/translate_files.hpp"
+#include "filter/progress_meter.hpp"
+#include "platform/fd_io.hpp"
 #include "platform/process.hpp"
 
 #include <cstdlib>
+#include <string_view>
+#include <unistd.h>
 
 using namespace velkor::filter;
 
 namespace {
+
+int translate_with_progress(const options& scanned)
+{
+    progress_meter meter(regular_total(scanned.files), ::isatty(STDERR_FILENO) == 1,
+                         [](std::string_view text) { velkor::platform::write_all(STDERR_FILENO, text); });
+    const int status = translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs, &meter);
+    meter.finish();
+    return status;
+}
 
 // Does what the command line asks; returns the exit status.
 int run(int argc, char** argv)
@@ -18,6 +31,8 @@ int run(int argc, char** argv)
     const options scanned = scan_options(argc, argv);
     switch (scanned.act) {
     case action::translate:
+        if (scanned.progress)
+            return translate_with_progress(scanned);
         return translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs);
     case action::list:
         print_list();

@@ -12,6 +12,9 @@ namespace velkor::filter {
 
 namespace {
 
+// --progress has no short form; getopt_long returns this for it.
+constexpr int progress_option = 256;
+
 constexpr option long_options[] = {
     {"to-english", no_argument, nullptr, 'n'},
     {"classic", no_argument, nullptr, 'c'},
@@ -19,6 +22,7 @@ constexpr option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"jobs", required_argument, nullptr, 'j'},
+    {"progress", no_argument, nullptr, progress_option},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -63,6 +67,9 @@ options scan_options(int argc, char** argv)
                 scanned.act = action::usage_error;
                 return scanned;
             }
+            break;
+        case progress_option:
+            scanned.progress = true;
             break;
         case 'h':
             scanned.act = action::help;

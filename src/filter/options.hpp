@@ -13,6 +13,7 @@ struct options {
     direction from = direction::english_to_velkor;
     velkor::rules rules = velkor::rules::pipeline;
     unsigned jobs = 0;               // threads for a large file; 0: chosen by the file
+    bool progress = false;           // --progress
     std::vector<const char*> files;  // empty: standard input
 };
 

@@ -2,6 +2,7 @@
 
 #include "filter/diagnostics.hpp"
 #include "platform/screen.hpp"
+#include "translate/credits.hpp"
 
 #include <velkor/velkor.hpp>
 
@@ -21,6 +22,8 @@ void print_help()
                 "  -c, --classic     velkor's rules: the bytes that 'velkor FILE OUT' writes into OUT\n"
                 "  -j N, --jobs=N    translate a regular FILE with N threads; by default up to 4 for one of\n"
                 "                    4 MiB or more, and 1 for anything else\n"
+                "      --progress    show on standard error the bytes done, the rate and, for regular files,\n"
+                "                    the percentage and the time left\n"
                 "  -l, --list        list the vocabulary, one 'english<TAB>velkor' pair a line, and exit\n"
                 "  -h, --help        display this help and exit\n"
                 "  -V, --version     output version information and exit\n"
@@ -29,16 +32,32 @@ void print_help()
                 "Known words are replaced, in their case: GIRL gives DIZZIKA, Girl Dizzika, girl dizzika.\n"
                 "Unknown words and every other byte pass unchanged.\n"
                 "\n"
-                "Report bugs to: oswin@velkor.example.org\n");
+                "Examples:\n"
+                "  git log | velkor-filter | less       translate a pipe's text as it comes\n"
+                "  velkor-filter notes.txt > notes.vk   translate a file into another\n"
+                "  velkor-filter -n notes.vk            translate it back into English\n"
+                "\n"
+                "Report bugs to: oswin@velkor.example.org\n"
+                "velkor home page: <https://velkor.example.org/>\n"
+                "Full documentation: man velkor-filter\n");
 }
 
 void print_version()
 {
-    std::string line(program_name);
-    line += ' ';
-    line += velkor::version();
-    line += '\n';
-    screen.data(line);
+    std::string text(program_name);
+    text += " (velkor) ";
+    text += velkor::version();
+    text += "\nCopyright (C) 2026 ";
+    text += author_name;
+    text += " and the velkor developers.\n"
+            "License MIT: <https://opensource.org/license/mit>, also in " VELKOR_DOC_DIR "/copyright.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n"
+            "\n"
+            "Written by ";
+    text += author_name;
+    text += ".\n";
+    screen.data(text);
 }
 
 void print_list()

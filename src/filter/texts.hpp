@@ -5,7 +5,7 @@ namespace velkor::filter {
 // --help: the usage, the options and the rules.
 void print_help();
 
-// --version: the name and the library's version.
+// --version: the name and the library's version, the copyright, the licence and the author.
 void print_version();
 
 // --list: every vocabulary pair as "english<TAB>velkor", in table order.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace velkor::filter {
 
@@ -38,9 +39,16 @@ unsigned workers_for(const platform::input_file& input, unsigned jobs)
     return std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
 }
 
+// deliver, or under --progress deliver counted on `meter` at the input's position that `position` gives.
+deliver_function metered(progress_meter* meter, std::function<std::uint64_t()> position)
+{
+    return meter == nullptr ? deliver_function(deliver) : meter->counting(deliver, std::move(position));
+}
+
 }  // namespace
 
-int translate_files(const std::vector<const char*>& files, direction from, velkor::rules rules, unsigned jobs)
+int translate_files(const std::vector<const char*>& files, direction from, velkor::rules rules, unsigned jobs,
+                    progress_meter* meter)
 {
     piece_translation pieces(from, rules);
     platform::input_file input;
@@ -61,8 +69,15 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
             continue;
         }
         const unsigned workers = workers_for(input, jobs);
-        if (workers == 1 || !translate_chunks(input, from, rules, workers, deliver))
-            pieces.run(input, deliver);
+        // The chunks are delivered one at a time, in order, each of chunk_size input bytes but the last.
+        std::uint64_t chunks = 0;
+        const auto size = static_cast<std::uint64_t>(std::max<off_t>(input.regular_size(), 0));
+        if (workers == 1
+            || !translate_chunks(input, from, rules, workers,
+                                 metered(meter, [&] { return std::min(++chunks * chunk_size, size); })))
+            pieces.run(input, metered(meter, [&] { return input.bytes_read(); }));
+        if (meter != nullptr)
+            meter->next_input();
         input.close();
         if (input.failed()) {
             report_error(name, input.error());

@@ -21,6 +21,7 @@ bool input_file::open(const char* path)
     name_ = path;
     failed_ = false;
     error_ = 0;
+    bytes_read_ = 0;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error_ = errno;
@@ -44,6 +45,7 @@ void input_file::open_standard_input()
     name_.assign(1, '-');  // not = "-", which GCC 12 wrongly warns of (-Wrestrict)
     failed_ = false;
     error_ = 0;
+    bytes_read_ = 0;
     fd_ = STDIN_FILENO;
     owned_ = false;
     // Left zeroed when fstat fails: then it matches no file.
@@ -61,6 +63,7 @@ std::size_t input_file::read(char* buffer, std::size_t size)
         error_ = errno;
         return 0;
     }
+    bytes_read_ += static_cast<std::size_t>(n);
     return static_cast<std::size_t>(n);
 }
 

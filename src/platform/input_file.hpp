@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 
@@ -27,6 +28,9 @@ public:
     // Reads at most `size` bytes from `offset` on, of a regular file, without moving the read position or
     // touching failed(): threads may call it at once. Returns what pread(2) returns, after any signal.
     long read_at(char* buffer, std::size_t size, off_t offset) const;
+
+    // The bytes read() has returned since the file was opened.
+    std::uint64_t bytes_read() const { return bytes_read_; }
 
     // The size of a regular file as it was opened; -1 for anything else (a pipe, a terminal, a device).
     off_t regular_size() const { return S_ISREG(identity_.st_mode) ? identity_.st_size : -1; }
@@ -56,6 +60,7 @@ private:
     bool owned_ = false;
     bool failed_ = false;
     int error_ = 0;
+    std::uint64_t bytes_read_ = 0;
     struct stat identity_ {};
     std::string name_;
 };
