@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <optional>
@@ -246,7 +247,65 @@ TEST(Docs, ManualOptionsAreTheHelpScreensOptions)
     }
 }
 
-// The short and long options of velkor-filter's help, each option line starting "  -", and of its manual.
+// The lines of the manual's section `name`, roff requests left out and escapes unescaped.
+block section_of(const block& lines, std::string_view name)
+{
+    block text;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        if (line.starts_with(".SH "))
+            inside = line.substr(4) == name;
+        else if (inside && !line.starts_with("."))
+            text.push_back(unescape_roff(line));
+    }
+    return text;
+}
+
+// --version is the manual's: the name and version, then its COPYRIGHT section (with the licence where this
+// build installs it), then the first line of its AUTHOR section.
+TEST(Docs, FilterVersionIsTheManuals)
+{
+    const block lines = lines_of(filter_manual);
+    std::string expected = "velkor-filter (velkor) " VELKOR_PROJECT_VERSION "\n";
+    for (std::string line : section_of(lines, "COPYRIGHT")) {
+        const std::string packaged_docs = "/usr/share/doc/velkor/";
+        if (const std::size_t at = line.find(packaged_docs); at != std::string::npos)
+            line.replace(at, packaged_docs.size(), VELKOR_DOC_DIR "/");
+        expected += line + "\n";
+    }
+    const block author = section_of(lines, "AUTHOR");
+    ASSERT_FALSE(author.empty());
+    expected += "\n" + author.front() + "\n";
+    const temp_dir dir;
+    const run_result version = run_program(VELKOR_FILTER_BINARY, {"--version"}, dir.path(), run_options{});
+    EXPECT_EQ(version.out, expected);
+    EXPECT_NE(expected.find("There is NO WARRANTY"), std::string::npos);
+}
+
+// The examples that end velkor-filter's help are among the manual's, and the help names the manual's page.
+TEST(Docs, FilterHelpsExamplesAreInTheManual)
+{
+    const temp_dir dir;
+    const run_result help = run_program(VELKOR_FILTER_BINARY, {"--help"}, dir.path(), run_options{});
+    const std::size_t examples = help.out.find("\nExamples:\n");
+    ASSERT_NE(examples, std::string::npos) << help.out;
+    const block manual_examples = section_of(lines_of(filter_manual), "EXAMPLES");
+    std::istringstream in(help.out.substr(examples + 11));
+    int found = 0;
+    for (std::string line; std::getline(in, line) && !line.empty(); ++found) {
+        ASSERT_TRUE(line.starts_with("  ")) << line;
+        const std::string command = line.substr(2, line.find("   ", 2) - 2);
+        EXPECT_NE(std::find(manual_examples.begin(), manual_examples.end(), command), manual_examples.end())
+            << "the manual's EXAMPLES do not show " << command;
+    }
+    EXPECT_GE(found, 2);
+    const std::string documentation = "\nFull documentation: man velkor-filter\n";
+    EXPECT_TRUE(help.out.ends_with(documentation)) << help.out;
+    EXPECT_TRUE(fs::exists(filter_manual));
+}
+
+// The short and long options of velkor-filter's help, each option line starting with its dash after the
+// indent, and of its manual.
 TEST(Docs, FilterManualOptionsAreTheHelpsOptions)
 {
     const std::regex option(R"((?:^|[\s,])(--?[A-Za-z][a-z-]*))");
@@ -260,9 +319,12 @@ TEST(Docs, FilterManualOptionsAreTheHelpsOptions)
     const run_result help = run_program(VELKOR_FILTER_BINARY, {"--help"}, dir.path(), run_options{});
     std::string help_lines;
     std::istringstream in(help.out);
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with("  -"))
-            help_lines += line.substr(0, line.find("  ", 2)) + "\n";
+    for (std::string line; std::getline(in, line);) {
+        // An option line starts with its dash after the indent, deeper for a long option alone.
+        const std::size_t dash = line.find_first_not_of(' ');
+        if (dash >= 2 && dash != std::string::npos && line[dash] == '-')
+            help_lines += line.substr(dash, line.find("  ", dash) - dash) + "\n";
+    }
     const std::set<std::string> help_options = options_in(help_lines);
     ASSERT_FALSE(help_options.empty());
     EXPECT_EQ(options_in(unescape_roff(option_tags(lines_of(filter_manual)))), help_options);

@@ -269,9 +269,13 @@ TEST_F(Filter, Help)
 {
     const run_result r = run({"--help", "--bogus"});
     EXPECT_TRUE(r.out.starts_with("Usage: velkor-filter [OPTION]... [FILE]...\n")) << r.out;
-    for (const char* option : {"-n, --to-english", "-c, --classic", "-l, --list", "-h, --help", "-V, --version"})
+    for (const char* option :
+         {"-n, --to-english", "-c, --classic", "    --progress", "-l, --list", "-h, --help", "-V, --version"})
         EXPECT_NE(r.out.find("\n  "s + option + "  "), std::string::npos) << option;
-    EXPECT_TRUE(r.out.ends_with("\nReport bugs to: oswin@velkor.example.org\n")) << r.out;
+    EXPECT_TRUE(r.out.ends_with("\nReport bugs to: oswin@velkor.example.org\n"
+                                "velkor home page: <https://velkor.example.org/>\n"
+                                "Full documentation: man velkor-filter\n"))
+        << r.out;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(run({"-h"}).out, r.out);
@@ -281,7 +285,8 @@ TEST_F(Filter, Version)
 {
     for (const char* option : {"-V", "--version"}) {
         const run_result r = run({option});
-        EXPECT_EQ(r.out, "velkor-filter "s + std::string(velkor::version()) + "\n");
+        EXPECT_TRUE(r.out.starts_with("velkor-filter (velkor) "s + std::string(velkor::version()) + "\nCopyright (C) "))
+            << r.out;
         EXPECT_EQ(r.status, 0);
     }
     EXPECT_EQ(velkor::version(), VELKOR_PROJECT_VERSION);

@@ -44,7 +44,8 @@ struct drawing {
 
     progress_meter meter(std::int64_t total, bool live)
     {
-        return progress_meter(total, live, [this](std::string_view text) { texts.emplace_back(text); }, start);
+        return progress_meter(
+            total, live, [this](std::string_view text) { texts.emplace_back(text); }, start);
     }
 };
 

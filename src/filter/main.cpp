@@ -2,9 +2,9 @@
 
 #include "filter/diagnostics.hpp"
 #include "filter/options.hpp"
+#include "filter/progress_meter.hpp"
 #include "filter/texts.hpp"
 #include "filter/translate_files.hpp"
-#include "filter/progress_meter.hpp"
 #include "platform/fd_io.hpp"
 #include "platform/process.hpp"
 

@@ -38,8 +38,7 @@ std::string minutes_and_seconds(double seconds)
 std::string progress_line(std::uint64_t done, std::int64_t total, double seconds, bool final)
 {
     std::string line(program_name);
-    line += ": " + std::to_string(done) + " bytes (" + printed("%.1f", static_cast<double>(done) / mebibyte)
-            + " MiB)";
+    line += ": " + std::to_string(done) + " bytes (" + printed("%.1f", static_cast<double>(done) / mebibyte) + " MiB)";
     if (final)
         line += " in " + printed("%.1f", seconds) + " s";
     const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;

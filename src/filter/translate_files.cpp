@@ -72,9 +72,9 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
         // The chunks are delivered one at a time, in order, each of chunk_size input bytes but the last.
         std::uint64_t chunks = 0;
         const auto size = static_cast<std::uint64_t>(std::max<off_t>(input.regular_size(), 0));
-        if (workers == 1
-            || !translate_chunks(input, from, rules, workers,
-                                 metered(meter, [&] { return std::min(++chunks * chunk_size, size); })))
+        if (workers == 1 || !translate_chunks(input, from, rules, workers, metered(meter, [&] {
+                                                  return std::min(++chunks * chunk_size, size);
+                                              })))
             pieces.run(input, metered(meter, [&] { return input.bytes_read(); }));
         if (meter != nullptr)
             meter->next_input();

@@ -68,13 +68,18 @@ bool eventually(Condition done)
 
 pty_session::pty_session(const std::vector<std::string>& args, const std::filesystem::path& dir,
                          const std::string& locale, const std::vector<int>& ignored)
+    : pty_session(VELKOR_BINARY, args, dir, locale, ignored)
+{}
+
+pty_session::pty_session(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& dir, const std::string& locale, const std::vector<int>& ignored)
 {
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         throw std::runtime_error("openpty failed");
     initial_ = settings();
     std::vector<std::string> copies = args;
-    std::string program = VELKOR_BINARY;
-    std::vector<char*> argv{program.data()};
+    std::string path = program;
+    std::vector<char*> argv{path.data()};
     for (std::string& arg : copies)
         argv.push_back(arg.data());
     argv.push_back(nullptr);

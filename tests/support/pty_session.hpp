@@ -9,16 +9,19 @@
 
 namespace velkor::test {
 
-// The built velkor running on a pseudo-terminal, as on a user's screen: standard input, output and error
-// are the terminal, which is the program's controlling terminal. As under a shell with job control, the
-// program is the terminal's foreground job, in a process group of its own whose parent (standing in for the
-// shell) stays in the session, so that Ctrl-Z can stop it.
+// The built velkor (or another program) running on a pseudo-terminal, as on a user's screen: standard input, output and
+// error are the terminal, which is the program's controlling terminal. As under a shell with job control, the program
+// is the terminal's foreground job, in a process group of its own whose parent (standing in for the shell) stays in the
+// session, so that Ctrl-Z can stop it.
 class pty_session {
 public:
     // `locale` becomes LC_ALL for the program; `ignored` are signals it starts with ignored, as under
     // `trap '' SIG`.
     pty_session(const std::vector<std::string>& args, const std::filesystem::path& dir, const std::string& locale,
                 const std::vector<int>& ignored = {});
+    // The same with another program, at `program`.
+    pty_session(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& dir,
+                const std::string& locale, const std::vector<int>& ignored = {});
     pty_session(const pty_session&) = delete;
     pty_session& operator=(const pty_session&) = delete;
     ~pty_session();
