@@ -1,12 +1,12 @@
 // velkor-filter: velkor's translator as a filter, from files or standard input to standard output.
 
-#include "filter/diagnostics.hpp"
-#include "filter/options.hpp"
-#include "filter/progress_meter.hpp"
-#include "filter/texts.hpp"
-#include "filter/translate_files.hpp"
+#include "diagnostics.hpp"
+#include "options.hpp"
 #include "platform/fd_io.hpp"
 #include "platform/process.hpp"
+#include "progress_meter.hpp"
+#include "texts.hpp"
+#include "translate_files.hpp"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "filter/progress_meter.hpp"
+#include "progress_meter.hpp"
 
-#include "filter/diagnostics.hpp"
+#include "diagnostics.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,16 +1,19 @@
-#include "filter/texts.hpp"
+#include "texts.hpp"
 
-#include "filter/diagnostics.hpp"
+#include "diagnostics.hpp"
 #include "platform/screen.hpp"
-#include "translate/credits.hpp"
 
 #include <velkor/velkor.hpp>
 
 #include <string>
+#include <string_view>
 
 namespace velkor::filter {
 
 using platform::screen;
+
+// velkor's author, who signs the version.
+constexpr std::string_view author = "Oswin Pellgrave";
 
 void print_help()
 {
@@ -48,14 +51,14 @@ void print_version()
     text += " (velkor) ";
     text += velkor::version();
     text += "\nCopyright (C) 2026 ";
-    text += author_name;
+    text += author;
     text += " and the velkor developers.\n"
             "License MIT: <https://opensource.org/license/mit>, also in " VELKOR_DOC_DIR "/copyright.\n"
             "This is free software: you are free to change and redistribute it.\n"
             "There is NO WARRANTY, to the extent permitted by law.\n"
             "\n"
             "Written by ";
-    text += author_name;
+    text += author;
     text += ".\n";
     screen.data(text);
 }

@@ -1,10 +1,10 @@
-#include "filter/translate_files.hpp"
+#include "translate_files.hpp"
 
-#include "filter/diagnostics.hpp"
-#include "filter/translate_chunks.hpp"
+#include "diagnostics.hpp"
+#include "pieces/piece_translation.hpp"
 #include "platform/input_file.hpp"
 #include "platform/screen.hpp"
-#include "translate/piece_translation.hpp"
+#include "translate_chunks.hpp"
 
 #include <algorithm>
 #include <string_view>
@@ -69,12 +69,12 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
             continue;
         }
         const unsigned workers = workers_for(input, jobs);
-        // The chunks are delivered one at a time, in order, each of chunk_size input bytes but the last.
+        // Under --progress each chunk, delivered in order, counts chunk_size input bytes (the last what is left);
+        // each piece counts what has been read by then.
         std::uint64_t chunks = 0;
         const auto size = static_cast<std::uint64_t>(std::max<off_t>(input.regular_size(), 0));
-        if (workers == 1 || !translate_chunks(input, from, rules, workers, metered(meter, [&] {
-                                                  return std::min(++chunks * chunk_size, size);
-                                              })))
+        const deliver_function chunk_delivery = metered(meter, [&] { return std::min(++chunks * chunk_size, size); });
+        if (workers == 1 || !translate_chunks(input, from, rules, workers, chunk_delivery))
             pieces.run(input, metered(meter, [&] { return input.bytes_read(); }));
         if (meter != nullptr)
             meter->next_input();

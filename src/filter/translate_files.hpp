@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filter/progress_meter.hpp"
+#include "progress_meter.hpp"
 
 #include <velkor/velkor.hpp>
 
