@@ -18,8 +18,14 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/velkor-config-version.cma
 install(FILES ${PROJECT_BINARY_DIR}/velkor-config.cmake ${PROJECT_BINARY_DIR}/velkor-config-version.cmake
   DESTINATION ${velkor_cmake_dir} COMPONENT development)
 
-# The pkg-config file finds the prefix from its own place, so that the installed tree can move.
-file(RELATIVE_PATH velkor_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+# The pkg-config file finds the prefix from its own place, so that the installed tree can move; under /usr it
+# names the prefix, so that pkg-config recognises the system's directories and leaves them out of the flags.
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set(velkor_pc_prefix /usr)
+else()
+  file(RELATIVE_PATH velkor_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+  set(velkor_pc_prefix "\${pcfiledir}/${velkor_pc_to_prefix}")
+endif()
 configure_file(cmake/velkor.pc.in ${PROJECT_BINARY_DIR}/velkor.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/velkor.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 

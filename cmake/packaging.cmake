@@ -51,6 +51,11 @@ install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/velkor COMP
 
 velkor_install_package_documents(program)
 velkor_install_package_documents(development)
+# The library's examples, to copy and build against the installed library.
+set(velkor_examples_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME}/examples)
+install(FILES examples/c/translate.c DESTINATION ${velkor_examples_dir}/c COMPONENT development)
+install(FILES examples/cmake-consumer/CMakeLists.txt examples/cmake-consumer/main.cpp
+  DESTINATION ${velkor_examples_dir}/cmake-consumer COMPONENT development)
 if(BUILD_SHARED_LIBS)
   velkor_install_package_documents(runtime)
 endif()
@@ -83,28 +88,42 @@ list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debug-packages
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(velkor_about "Velkor is the invented slang of a novel's teenagers. velkor translates English
 into it word by word, with a vocabulary of 563 word pairs, and back again.")
+# Where else the translator is found, each built from the same sources.
+set(velkor_elsewhere "The same translator is also built as a translator page for the web browser, as
+the Python package python3-velkor and as the npm package velkor for JavaScript.")
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PROGRAM_DESCRIPTION "translate English text into Velkor slang, word by word, and back
 ${velkor_about}
 .
-The program velkor replaces every word of a file that its vocabulary knows by
-its counterpart, keeping the case of the first letter, and passes every other
-byte through unchanged.")
+This package holds two programs. velkor translates a file into another, or onto
+the screen, with its banner, help, vocabulary listing and about screens.
+velkor-filter translates files or standard input onto standard output and
+nothing else, for pipelines: it keeps the case of every word, leaves words it
+does not know as they are, translates large files with several threads and
+shows its progress on request. Both come with manual pages and completion for
+bash, zsh and fish.
+.
+${velkor_elsewhere}")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "English to Velkor slang translation library
 ${velkor_about}
 .
 This package holds the shared library, which translates text fed to it in
-pieces of any size.")
+pieces of any size.
+.
+${velkor_elsewhere}")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "English to Velkor slang translation library (development files)
 ${velkor_about}
 .
-This package holds the C and C++ headers, the pkg-config and CMake files, and
-the manual page of the library's interface.")
+This package holds the C and C++ headers, the pkg-config and CMake files, the
+manual page of the library's interface, and examples of a C program and a CMake
+project that use it.
+.
+${velkor_elsewhere}")
 
 if(BUILD_SHARED_LIBS)
   # The shared library's shlibs and symbols files tell dpkg-shlibdeps what a program built against it depends on;
