@@ -29,8 +29,8 @@ TEST(ProgressLine, ShowsBytesRateShareAndTimeLeft)
         {mib, 200 * mib, 1, false, "velkor-filter: 1048576 bytes (1.0 MiB), 1.0 MiB/s, 0%, 3:19 left"},
         {0, 5000, 0.2, false, "velkor-filter: 0 bytes (0.0 MiB), 0.0 MiB/s, 0%"},
         {0, 0, 0.2, false, "velkor-filter: 0 bytes (0.0 MiB), 0.0 MiB/s, 100%"},
-        {12 * mib, 12 * mib, 4, true, "velkor-filter: 12582912 bytes (12.0 MiB) in 4.0 s, 3.0 MiB/s"},
-        {512, -1, 0.25, true, "velkor-filter: 512 bytes (0.0 MiB) in 0.2 s, 0.0 MiB/s"},
+        {12 * mib, 12 * mib, 4, true, "velkor-filter: 12582912 bytes (12.0 MiB) in 4.00 s, 3.0 MiB/s"},
+        {512, -1, 0.25, true, "velkor-filter: 512 bytes (0.0 MiB) in 0.25 s, 0.0 MiB/s"},
         // A file that grew while it was read: never more than 100%, nothing left.
         {20 * mib, 10 * mib, 2, false, "velkor-filter: 20971520 bytes (20.0 MiB), 10.0 MiB/s, 100%, 0:00 left"},
     };
@@ -66,7 +66,7 @@ TEST(ProgressMeter, RedrawsOnATerminalAFewTimesASecond)
         "\rvelkor-filter: 1048576 bytes (1.0 MiB), 100.0 MiB/s, 25%, 0:00 left",
         "\rvelkor-filter: 3145728 bytes (3.0 MiB), 11.5 MiB/s, 75%, 0:00 left ",
         "\rvelkor-filter: 3670016 bytes (3.5 MiB), 6.7 MiB/s, 87%, 0:00 left ",
-        "\rvelkor-filter: 3670016 bytes (3.5 MiB) in 1.0 s, 3.5 MiB/s       \n",
+        "\rvelkor-filter: 3670016 bytes (3.5 MiB) in 1.00 s, 3.5 MiB/s      \n",
     };
     EXPECT_EQ(shown.texts, expected);
 }
@@ -81,7 +81,7 @@ TEST(ProgressMeter, WritesOneFinalLineElsewhere)
     meter.next_input();
     meter.reach(mib, shown.start + 7s);
     meter.finish(shown.start + 7s);
-    const std::vector<std::string> expected{"velkor-filter: 22020096 bytes (21.0 MiB) in 7.0 s, 3.0 MiB/s\n"};
+    const std::vector<std::string> expected{"velkor-filter: 22020096 bytes (21.0 MiB) in 7.00 s, 3.0 MiB/s\n"};
     EXPECT_EQ(shown.texts, expected);
 }
 

@@ -60,7 +60,7 @@ TEST(Progress, IsDrawnOnATerminalWhileTheInputComes)
         const std::string final_line = filter.shown().substr(shown_while_open.size());
         EXPECT_TRUE(std::regex_match(
             final_line,
-            std::regex(R"(\S* *\rvelkor-filter: 8000 bytes \(0\.0 MiB\) in [0-9]+\.[0-9] s, [0-9.]+ MiB/s *\r\n)")))
+            std::regex(R"(\S* *\rvelkor-filter: 8000 bytes \(0\.0 MiB\) in [0-9]+\.[0-9]{2} s, [0-9.]+ MiB/s *\r\n)")))
             << final_line;
     }
     // A pipe has no size to take a share of.
@@ -111,7 +111,7 @@ TEST(Progress, WritesOneLineIntoAFileOrAPipe)
     const run_result into_file
         = run_program("/bin/sh", {"-c", filter + " --progress a.txt b.txt > out.vk 2> err.txt"}, dir.path(), {});
     EXPECT_EQ(into_file.status, 0);
-    const std::regex line(R"(velkor-filter: 1100005 bytes \(1\.0 MiB\) in [0-9]+\.[0-9] s, [0-9]+\.[0-9] MiB/s\n)");
+    const std::regex line(R"(velkor-filter: 1100005 bytes \(1\.0 MiB\) in [0-9]+\.[0-9]{2} s, [0-9]+\.[0-9] MiB/s\n)");
     const std::string err = read_file(dir / "err.txt");
     EXPECT_TRUE(std::regex_match(err, line)) << err;
     EXPECT_EQ(read_file(dir / "out.vk"), repeated("The bezoomny dizzika smirroked.\n", 50000) + "dizzika\n");

@@ -40,7 +40,7 @@ std::string progress_line(std::uint64_t done, std::int64_t total, double seconds
     std::string line(program_name);
     line += ": " + std::to_string(done) + " bytes (" + printed("%.1f", static_cast<double>(done) / mebibyte) + " MiB)";
     if (final)
-        line += " in " + printed("%.1f", seconds) + " s";
+        line += " in " + printed("%.2f", seconds) + " s";
     const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
     line += ", " + printed("%.1f", rate / mebibyte) + " MiB/s";
     if (final || total < 0)
