@@ -334,7 +334,8 @@ TEST(Docs, FilterManualOptionsAreTheHelpsOptions)
         std::vector<std::string> args{name};
         if (help_lines.find(name + " N") != std::string::npos || help_lines.find(name + "=N") != std::string::npos)
             args.emplace_back("1");
-        const run_result r = run_program(VELKOR_FILTER_BINARY, args, dir.path(), run_options{});
+        const run_result r
+            = run_program(VELKOR_FILTER_BINARY, args, dir.path(), {.stderr_to = run_options::errors::captured});
         EXPECT_EQ(r.status, 0) << "the manual lists " << name;
     }
 }
