@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -26,7 +27,7 @@ std::string printed(const char* format, double value)
 
 std::string minutes_and_seconds(double seconds)
 {
-    const auto whole = static_cast<unsigned long long>(seconds + 0.5);
+    const auto whole = static_cast<unsigned long long>(std::llround(seconds));
     std::string text = std::to_string(whole / 60) + ":";
     if (whole % 60 < 10)
         text += '0';
