@@ -155,7 +155,6 @@ TEST(Differential, RandomTextsInChunks)
             }
         }
     }
-    std::filesystem::remove(path);
 }
 
 // Long texts in which every word is in the vocabulary, most of them found, with one or two bytes between
