@@ -120,28 +120,33 @@ function feedString(handle, text, deliver) {
   }
 }
 
-// Collects the translation of a text as bytes, or as a string.
+// Collects the translation of bytes in one buffer, made as long as such a translation usually is and
+// lengthened when it is not.
 class ByteSink {
-  #pieces = [];
+  #bytes;
   #length = 0;
+
+  constructor(inputLength) {
+    this.#bytes = new Uint8Array(inputLength + (inputLength >> 4) + 64);
+  }
+
   deliver = (view) => {
-    if (view.length === 0) return;
-    this.#pieces.push(view.slice());
-    this.#length += view.length;
-  };
-  take() {
-    const pieces = this.#pieces;
-    this.#pieces = [];
-    const length = this.#length;
-    this.#length = 0;
-    if (pieces.length === 1) return pieces[0];
-    const joined = new Uint8Array(length);
-    let at = 0;
-    for (const piece of pieces) {
-      joined.set(piece, at);
-      at += piece.length;
+    const length = this.#length + view.length;
+    if (length > this.#bytes.length) {
+      const longer = new Uint8Array(Math.max(length, 2 * this.#bytes.length));
+      longer.set(this.#bytes.subarray(0, this.#length));
+      this.#bytes = longer;
     }
-    return joined;
+    this.#bytes.set(view, this.#length);
+    this.#length = length;
+  };
+
+  // A short translation gets a buffer of its own; a long one, which another copy would slow down, is given
+  // as a view of the buffer it was written to.
+  take() {
+    const length = this.#length;
+    if (length === this.#bytes.length || length > pieceLength) return this.#bytes.subarray(0, length);
+    return this.#bytes.slice(0, length);
   }
 }
 
@@ -152,7 +157,7 @@ class StringSink {
   deliver = (view) => {
     if (view.length > 0) this.#pieces.push(this.#decoder.decode(view, { stream: true }));
   };
-  take({ last }) {
+  take({ last } = { last: false }) {
     if (last) this.#pieces.push(this.#decoder.decode());
     const text = this.#pieces.join("");
     this.#pieces = [];
@@ -174,7 +179,8 @@ export class Translator {
   #handle;
   // "string" or "bytes" from the first chunk on.
   #kind = null;
-  #sink = null;
+  // The translation of strings, decoded as it goes.
+  #strings = null;
   // The first half of a UTF-16 pair that ended the last string chunk, whose second half starts the next.
   #highSurrogate = "";
 
@@ -190,28 +196,27 @@ export class Translator {
     if (this.#kind !== null && kind !== this.#kind)
       throw new TypeError(`velkor: a text fed as ${this.#kind === "string" ? "strings" : "bytes"} goes on as one`);
     const handle = this.#open();
-    if (this.#kind === null) {
-      this.#kind = kind;
-      this.#sink = kind === "string" ? new StringSink() : new ByteSink();
-    }
+    this.#kind = kind;
     if (kind === "bytes") {
-      feedBytes(handle, chunk, this.#sink.deliver);
-    } else {
-      let text = this.#highSurrogate + chunk;
-      this.#highSurrogate = "";
-      if (text.length > 0 && isHighSurrogate(text.charCodeAt(text.length - 1))) {
-        this.#highSurrogate = text.slice(-1);
-        text = text.slice(0, -1);
-      }
-      feedString(handle, text, this.#sink.deliver);
+      const sink = new ByteSink(chunk.length);
+      feedBytes(handle, chunk, sink.deliver);
+      return sink.take();
     }
-    return this.#sink.take({ last: false });
+    let text = this.#highSurrogate + chunk;
+    this.#highSurrogate = "";
+    if (text.length > 0 && isHighSurrogate(text.charCodeAt(text.length - 1))) {
+      this.#highSurrogate = text.slice(-1);
+      text = text.slice(0, -1);
+    }
+    this.#strings ??= new StringSink();
+    feedString(handle, text, this.#strings.deliver);
+    return this.#strings.take();
   }
 
   /** Ends the text and frees the translator; a text of no chunks gives an empty string. */
   finish() {
     const handle = this.#open();
-    const sink = this.#sink ?? new StringSink();
+    const sink = this.#kind === "bytes" ? new ByteSink(0) : (this.#strings ?? new StringSink());
     try {
       // A half pair still held has no second half: it becomes U+FFFD, as TextEncoder makes it.
       if (this.#highSurrogate !== "") feedString(handle, this.#highSurrogate, sink.deliver);
@@ -243,7 +248,7 @@ export function translate(text, options) {
     throw new TypeError(`velkor: translate() takes a string or a Uint8Array, not ${describe(text)}`);
   const handle = newHandle(options);
   try {
-    const sink = bytes ? new ByteSink() : new StringSink();
+    const sink = bytes ? new ByteSink(text.length) : new StringSink();
     (bytes ? feedBytes : feedString)(handle, text, sink.deliver);
     finishText(handle, sink.deliver);
     return sink.take({ last: true });
