@@ -6,23 +6,17 @@ namespace velkor {
 
 bool runs_here(kernel k)
 {
-    switch (k) {
-    case kernel::portable:
-        return true;
 #if defined(__x86_64__)
-    case kernel::sse2:
-        // Every x86-64 CPU has SSE2.
-        return true;
-    case kernel::avx2:
+    if (k == kernel::avx2)
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    // Every x86-64 CPU has SSE2.
+    return k == kernel::portable || k == kernel::sse2;
+#elif defined(__wasm_simd128__)
+    // A module compiled for SIMD loads only in an engine that has it.
+    return k == kernel::portable || k == kernel::simd128;
+#else
+    return k == kernel::portable;
 #endif
-#if defined(__wasm_simd128__)
-    case kernel::simd128:
-        return true;
-#endif
-    default:
-        return false;
-    }
 }
 
 kernel best_kernel()
