@@ -11,7 +11,7 @@ const VELKOR_ERROR_MEMORY = -3;
 
 // A text is fed to the library in pieces of at most this many bytes, or UTF-16 units of a string, so that
 // the module's memory stays small however long the text is.
-const pieceLength = 1 << 20;
+const pieceLength = 1 << 18;
 // A UTF-16 unit takes at most three bytes of UTF-8 (a pair of them, a character outside the BMP, takes four).
 const mostBytesPerUnit = 3;
 const sizeofSize = 4;
