@@ -51,10 +51,20 @@ function check(status) {
   if (status !== VELKOR_OK) throw new Error(`velkor: libvelkor failed with status ${status}`);
 }
 
+// What a wrong argument is, for an error's message.
 function describe(value) {
-  if (value === null) return "null";
-  if (typeof value === "object") return value.constructor?.name ?? "an object";
-  return typeof value === "string" ? "a string" : String(value);
+  const article = (name) => (/^[AEIO]/.test(name) ? `an ${name}` : `a ${name}`);
+  if (value === null || value === undefined) return String(value);
+  switch (typeof value) {
+    case "object":
+      return article(value.constructor?.name ?? "Object");
+    case "function":
+      return "a function";
+    case "string":
+      return "a string";
+    default:
+      return `${typeof value} ${String(value)}`;
+  }
 }
 
 function isBytes(value) {
