@@ -23,13 +23,13 @@ const heap = () => Module.HEAPU8;
 // The one block of the module's memory that every piece goes through, the input first and its translation
 // after it, and the word that velkor_feed() writes the translation's size to. JavaScript runs one call at a
 // time, so one block serves every translator.
-const scratch = { address: 0, capacity: 0, size: Module._malloc(sizeofSize) };
+const scratch = { address: 0, capacity: 0, sizeAddress: Module._malloc(sizeofSize) };
 
 function outOfMemory() {
   return new RangeError("velkor: the WebAssembly module's memory is full");
 }
 
-if (scratch.size === 0) throw outOfMemory();
+if (scratch.sizeAddress === 0) throw outOfMemory();
 
 function reserve(capacity) {
   if (capacity > scratch.capacity) {
@@ -43,7 +43,7 @@ function reserve(capacity) {
 }
 
 function writtenSize() {
-  return new DataView(heap().buffer).getUint32(scratch.size, true);
+  return new DataView(heap().buffer).getUint32(scratch.sizeAddress, true);
 }
 
 function check(status) {
@@ -94,14 +94,14 @@ function feedPiece(handle, length, write, deliver) {
   const input = reserve(length + room);
   const inputLength = write(input);
   const output = input + length;
-  check(Module._velkor_feed(handle, input, inputLength, output, room, scratch.size));
+  check(Module._velkor_feed(handle, input, inputLength, output, room, scratch.sizeAddress));
   deliver(heap().subarray(output, output + writtenSize()));
 }
 
 function finishText(handle, deliver) {
   const room = Module._velkor_output_bound(handle, 0);
   const output = reserve(room);
-  check(Module._velkor_finish(handle, output, room, scratch.size));
+  check(Module._velkor_finish(handle, output, room, scratch.sizeAddress));
   deliver(heap().subarray(output, output + writtenSize()));
 }
 
