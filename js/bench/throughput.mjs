@@ -97,7 +97,7 @@ console.log(
   `ratio (median of rounds) ${median(native.map((time, k) => time / wasm[k])).toFixed(2)}`,
 );
 
-// A string against the replaces, which are slow: a part of the text, at most 10 MB.
+// A string against the replaces, which are slow: the text's first characters, at most 10 million.
 function compareWithReplace(name, replace, characters) {
   const text = new TextDecoder().decode(bytes.subarray(0, Math.min(bytes.length, characters)));
   const strings = [];
