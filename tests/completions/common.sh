@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the completion tests share: the programs on PATH, a folder with a few files to complete, the options
 # each program's help names (independent of the completions), and the comparison of candidates.
 # Sourced with COMPLETIONS_DIR BIN_DIR as the script's arguments.
