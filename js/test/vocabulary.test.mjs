@@ -28,7 +28,7 @@ test("vocabulary: each call gives its own copy", () => {
 
 test("version: the library's, velkor-filter's and the package's are one", () => {
   assert.match(version, /^\d+\.\d+\.\d+$/);
-  assert.equal(decode(filterOutput(["-V"], new Uint8Array(0))).trim(), `velkor-filter ${version}`);
+  assert.equal(decode(filterOutput(["-V"], new Uint8Array(0))).split("\n")[0], `velkor-filter (velkor) ${version}`);
   const manifest = createRequire(import.meta.url).resolve("velkor/package.json");
   assert.equal(JSON.parse(readFileSync(manifest, "utf8")).version, version);
 });
