@@ -3,6 +3,8 @@
 
 #include "filter/translate_chunks.hpp"
 #include "platform/fd_io.hpp"
+#include "support/changelog.hpp"
+#include "support/expected_output.hpp"
 #include "support/fifo_writer.hpp"
 #include "support/run_velkor.hpp"
 
@@ -32,11 +34,6 @@ using output = run_options::output;
 using errors = run_options::errors;
 
 const std::string usage_hint = "Try 'velkor-filter --help' for more information.\n";
-
-std::string stdout_failure(int error)
-{
-    return "velkor-filter: error writing standard output: "s + std::strerror(error) + "\n";
-}
 
 class Filter : public ::testing::Test {
 protected:
@@ -250,11 +247,11 @@ TEST_F(Filter, FailingStandardOutput)
         std::string err;
         int status;
     } cases[] = {
-        {"closed", {.stdout_to = output::closed}, stdout_failure(EBADF), 1},
-        {"full", {.stdout_to = output::full}, stdout_failure(ENOSPC), 1},
+        {"closed", {.stdout_to = output::closed}, stdout_failure("velkor-filter", EBADF), 1},
+        {"full", {.stdout_to = output::full}, stdout_failure("velkor-filter", ENOSPC), 1},
         {"a pipe that closes, SIGPIPE ignored",
          {.stdout_limit = 10, .sigpipe_ignored = true},
-         stdout_failure(EPIPE),
+         stdout_failure("velkor-filter", EPIPE),
          1},
         {"a pipe that closes", {.stdout_limit = 10}, "", 128 + SIGPIPE},
     };
@@ -281,10 +278,9 @@ TEST_F(Filter, Version)
 {
     for (const char* option : {"-V", "--version"}) {
         const run_result r = run({option});
-        EXPECT_EQ(r.out, "velkor-filter "s + std::string(velkor::version()) + "\n");
+        EXPECT_EQ(r.out, "velkor-filter " + changelog_version() + "\n");
         EXPECT_EQ(r.status, 0);
     }
-    EXPECT_EQ(velkor::version(), VELKOR_PROJECT_VERSION);
 }
 
 // The whole vocabulary in table order, one pair a line, no paging even without a terminal to page on.
