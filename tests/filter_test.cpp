@@ -21,8 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -304,25 +304,29 @@ TEST_F(Filter, List)
 // A line from a pipe comes out before the next one is read, as in `tail -f log | velkor-filter`.
 TEST_F(Filter, WritesEachPieceBeforeReadingTheNext)
 {
-    using namespace std::chrono_literals;
     const fs::path fifo = dir / "in.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path out = dir / "out.txt";
+    std::promise<void> first_line;
+    bool first_line_told = false;
     bool shown_before_more = false;
     run_result r;
     {
-        const fifo_writer writer(fifo, [&](int fd) {
+        const fifo_writer writer(fifo, [&, shown = first_line.get_future().share()](int fd) {
             platform::write_all(fd, "girl\n");
-            const auto deadline = std::chrono::steady_clock::now() + 10s;
-            while (read_file(out) != "dizzika\n" && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
-            shown_before_more = read_file(out) == "dizzika\n";
+            shown_before_more = shown.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
             platform::write_all(fd, "mad\n");
         });
-        r = run({"in.fifo"}, {.stdout_to = output::appended, .stdout_file = "out.txt"});
+        r = run_program(VELKOR_FILTER_BINARY, {"in.fifo"}, dir.path(), {.stderr_to = errors::captured},
+                        [&](std::string_view out) {
+                            if (!first_line_told && out == "dizzika\n") {
+                                first_line_told = true;
+                                first_line.set_value();
+                            }
+                        });
     }
     EXPECT_TRUE(shown_before_more);
-    EXPECT_EQ(read_file(out), "dizzika\nbezoomny\n");
+    EXPECT_EQ(r.out, "dizzika\nbezoomny\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 
