@@ -65,8 +65,9 @@ velkor_translator* velkor_translator_new(velkor_direction direction, velkor_rule
 {
     if (!is_known(direction, rules))
         return nullptr;
-    // Built in memory already there, so that no path gives it back if the building threw: a nothrow new of the
-    // whole would compile such a path and, with it, a reference to the C++ exception runtime.
+    // The converter allocates nothing and never throws. Built in memory already there, it needs no path that
+    // gives the memory back when building throws, which a nothrow new of the whole would compile, and with it
+    // a global symbol of the C++ exception runtime, DW.ref.__gxx_personality_v0, defined in libvelkor.a.
     void* const memory = ::operator new(sizeof(velkor_translator), std::nothrow);
     return memory == nullptr ? nullptr : new (memory) velkor_translator{converter_for(direction, rules)};
 }
