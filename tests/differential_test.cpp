@@ -126,9 +126,9 @@ TEST(Differential, RandomTextsOfVocabularyWords)
 // text is cut in many places: inside words, inside runs longer than any key, next to bytes above 0x7F.
 TEST(Differential, RandomTextsInChunks)
 {
-    // A folder of this run's own: test runs at the same time would write each other's texts into one file.
-    const test::temp_dir dir;
-    const std::filesystem::path path = dir / "chunks-test.txt";
+    // A folder of this run's own: two builds testing at once must not share the file.
+    const temp_dir dir;
+    const std::filesystem::path path = dir / "chunks.txt";
     std::mt19937 random(20261222);
     for (int n = 0; n < 200; ++n) {
         const std::string text = random_text(random);
