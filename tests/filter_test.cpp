@@ -282,8 +282,7 @@ TEST_F(Filter, Version)
 {
     for (const char* option : {"-V", "--version"}) {
         const run_result r = run({option});
-        EXPECT_TRUE(r.out.starts_with("velkor-filter (velkor) " + changelog_version() + "\nCopyright (C) "))
-            << r.out;
+        EXPECT_TRUE(r.out.starts_with("velkor-filter (velkor) " + changelog_version() + "\nCopyright (C) ")) << r.out;
         EXPECT_EQ(r.status, 0);
     }
 }
