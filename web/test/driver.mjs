@@ -32,7 +32,8 @@ export async function openPage(pageFile) {
   tab.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   await tab.setRequestInterception(true);
   tab.on("request", (request) => {
-    if (request.url() === url) {
+    // The page itself, and what the page makes of its own bytes (its worker, a file to save), are no network.
+    if (request.url() === url || /^(data|blob):/.test(request.url())) {
       request.continue();
     } else {
       problems.push(`request: ${request.url().slice(0, 120)}`);
