@@ -11,7 +11,7 @@ const VELKOR_ERROR_MEMORY = -3;
 
 // A text is fed to the library in pieces of at most this many bytes, or UTF-16 units of a string, so that
 // the module's memory stays small however long the text is.
-const pieceLength = 1 << 20;
+const pieceLength = 1 << 18;
 // A UTF-16 unit takes at most three bytes of UTF-8 (a pair of them, a character outside the BMP, takes four).
 const mostBytesPerUnit = 3;
 const sizeofSize = 4;
@@ -23,13 +23,13 @@ const heap = () => Module.HEAPU8;
 // The one block of the module's memory that every piece goes through, the input first and its translation
 // after it, and the word that velkor_feed() writes the translation's size to. JavaScript runs one call at a
 // time, so one block serves every translator.
-const scratch = { address: 0, capacity: 0, size: Module._malloc(sizeofSize) };
+const scratch = { address: 0, capacity: 0, sizeAddress: Module._malloc(sizeofSize) };
 
 function outOfMemory() {
   return new RangeError("velkor: the WebAssembly module's memory is full");
 }
 
-if (scratch.size === 0) throw outOfMemory();
+if (scratch.sizeAddress === 0) throw outOfMemory();
 
 function reserve(capacity) {
   if (capacity > scratch.capacity) {
@@ -43,7 +43,7 @@ function reserve(capacity) {
 }
 
 function writtenSize() {
-  return new DataView(heap().buffer).getUint32(scratch.size, true);
+  return new DataView(heap().buffer).getUint32(scratch.sizeAddress, true);
 }
 
 function check(status) {
@@ -51,10 +51,20 @@ function check(status) {
   if (status !== VELKOR_OK) throw new Error(`velkor: libvelkor failed with status ${status}`);
 }
 
+// What a wrong argument is, for an error's message.
 function describe(value) {
-  if (value === null) return "null";
-  if (typeof value === "object") return value.constructor?.name ?? "an object";
-  return typeof value === "string" ? "a string" : String(value);
+  const article = (name) => (/^[AEIO]/.test(name) ? `an ${name}` : `a ${name}`);
+  if (value === null || value === undefined) return String(value);
+  switch (typeof value) {
+    case "object":
+      return article(value.constructor?.name ?? "Object");
+    case "function":
+      return "a function";
+    case "string":
+      return "a string";
+    default:
+      return `${typeof value} ${String(value)}`;
+  }
 }
 
 function isBytes(value) {
@@ -84,14 +94,14 @@ function feedPiece(handle, length, write, deliver) {
   const input = reserve(length + room);
   const inputLength = write(input);
   const output = input + length;
-  check(Module._velkor_feed(handle, input, inputLength, output, room, scratch.size));
+  check(Module._velkor_feed(handle, input, inputLength, output, room, scratch.sizeAddress));
   deliver(heap().subarray(output, output + writtenSize()));
 }
 
 function finishText(handle, deliver) {
   const room = Module._velkor_output_bound(handle, 0);
   const output = reserve(room);
-  check(Module._velkor_finish(handle, output, room, scratch.size));
+  check(Module._velkor_finish(handle, output, room, scratch.sizeAddress));
   deliver(heap().subarray(output, output + writtenSize()));
 }
 
@@ -120,43 +130,49 @@ function feedString(handle, text, deliver) {
   }
 }
 
-// Collects the translation of a text as bytes, or as a string.
+// Collects the translation of bytes in one buffer, made as long as such a translation usually is and
+// lengthened when it is not.
 class ByteSink {
-  #pieces = [];
+  #bytes;
   #length = 0;
+
+  constructor(inputLength) {
+    this.#bytes = new Uint8Array(inputLength + (inputLength >> 4) + 64);
+  }
+
   deliver = (view) => {
-    if (view.length === 0) return;
-    this.#pieces.push(view.slice());
-    this.#length += view.length;
-  };
-  take() {
-    const pieces = this.#pieces;
-    this.#pieces = [];
-    const length = this.#length;
-    this.#length = 0;
-    if (pieces.length === 1) return pieces[0];
-    const joined = new Uint8Array(length);
-    let at = 0;
-    for (const piece of pieces) {
-      joined.set(piece, at);
-      at += piece.length;
+    const length = this.#length + view.length;
+    if (length > this.#bytes.length) {
+      const longer = new Uint8Array(Math.max(length, 2 * this.#bytes.length));
+      longer.set(this.#bytes.subarray(0, this.#length));
+      this.#bytes = longer;
     }
-    return joined;
+    this.#bytes.set(view, this.#length);
+    this.#length = length;
+  };
+
+  // A short translation gets a buffer of its own; a long one, which another copy would slow down, is given
+  // as a view of the buffer it was written to.
+  take() {
+    const length = this.#length;
+    if (length === this.#bytes.length || length > pieceLength) return this.#bytes.subarray(0, length);
+    return this.#bytes.slice(0, length);
   }
 }
 
+// A byte order mark is text like any other.
+const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
+
+// Collects the translation of a string. Each piece decodes alone, which is twice as fast as decoding a
+// stream: a string piece ends on a whole character, and the translation of one that the library gives back
+// stops there too, or just before a word it holds, which starts after a byte below 0x80.
 class StringSink {
-  // A byte order mark is text like any other, and the translation's bytes may end inside a character.
-  #decoder = new TextDecoder("utf-8", { ignoreBOM: true });
   #pieces = [];
   deliver = (view) => {
-    if (view.length > 0) this.#pieces.push(this.#decoder.decode(view, { stream: true }));
+    if (view.length > 0) this.#pieces.push(decoder.decode(view));
   };
-  take({ last }) {
-    if (last) this.#pieces.push(this.#decoder.decode());
-    const text = this.#pieces.join("");
-    this.#pieces = [];
-    return text;
+  take() {
+    return this.#pieces.join("");
   }
 }
 
@@ -174,7 +190,6 @@ export class Translator {
   #handle;
   // "string" or "bytes" from the first chunk on.
   #kind = null;
-  #sink = null;
   // The first half of a UTF-16 pair that ended the last string chunk, whose second half starts the next.
   #highSurrogate = "";
 
@@ -190,28 +205,27 @@ export class Translator {
     if (this.#kind !== null && kind !== this.#kind)
       throw new TypeError(`velkor: a text fed as ${this.#kind === "string" ? "strings" : "bytes"} goes on as one`);
     const handle = this.#open();
-    if (this.#kind === null) {
-      this.#kind = kind;
-      this.#sink = kind === "string" ? new StringSink() : new ByteSink();
-    }
+    this.#kind = kind;
     if (kind === "bytes") {
-      feedBytes(handle, chunk, this.#sink.deliver);
-    } else {
-      let text = this.#highSurrogate + chunk;
-      this.#highSurrogate = "";
-      if (text.length > 0 && isHighSurrogate(text.charCodeAt(text.length - 1))) {
-        this.#highSurrogate = text.slice(-1);
-        text = text.slice(0, -1);
-      }
-      feedString(handle, text, this.#sink.deliver);
+      const sink = new ByteSink(chunk.length);
+      feedBytes(handle, chunk, sink.deliver);
+      return sink.take();
     }
-    return this.#sink.take({ last: false });
+    let text = this.#highSurrogate + chunk;
+    this.#highSurrogate = "";
+    if (text.length > 0 && isHighSurrogate(text.charCodeAt(text.length - 1))) {
+      this.#highSurrogate = text.slice(-1);
+      text = text.slice(0, -1);
+    }
+    const sink = new StringSink();
+    feedString(handle, text, sink.deliver);
+    return sink.take();
   }
 
   /** Ends the text and frees the translator; a text of no chunks gives an empty string. */
   finish() {
     const handle = this.#open();
-    const sink = this.#sink ?? new StringSink();
+    const sink = this.#kind === "bytes" ? new ByteSink(0) : new StringSink();
     try {
       // A half pair still held has no second half: it becomes U+FFFD, as TextEncoder makes it.
       if (this.#highSurrogate !== "") feedString(handle, this.#highSurrogate, sink.deliver);
@@ -219,7 +233,7 @@ export class Translator {
     } finally {
       this.free();
     }
-    return sink.take({ last: true });
+    return sink.take();
   }
 
   /** Frees the translator's memory without ending the text; the garbage collector does it otherwise. */
@@ -243,10 +257,10 @@ export function translate(text, options) {
     throw new TypeError(`velkor: translate() takes a string or a Uint8Array, not ${describe(text)}`);
   const handle = newHandle(options);
   try {
-    const sink = bytes ? new ByteSink() : new StringSink();
+    const sink = bytes ? new ByteSink(text.length) : new StringSink();
     (bytes ? feedBytes : feedString)(handle, text, sink.deliver);
     finishText(handle, sink.deliver);
-    return sink.take({ last: true });
+    return sink.take();
   } finally {
     Module._velkor_translator_free(handle);
   }
@@ -254,7 +268,7 @@ export function translate(text, options) {
 
 function cString(address) {
   const memory = heap();
-  return new TextDecoder().decode(memory.subarray(address, memory.indexOf(0, address)));
+  return decoder.decode(memory.subarray(address, memory.indexOf(0, address)));
 }
 
 const pairs = (() => {

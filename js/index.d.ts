@@ -6,7 +6,10 @@ export interface TranslateOptions {
   classic?: boolean;
 }
 
-/** The translation of a whole text: a string gives a string, a Uint8Array its bytes. */
+/**
+ * The translation of a whole text: a string gives a string, a Uint8Array its bytes (a long translation as a
+ * view of a buffer that may be a little longer).
+ */
 export function translate(text: string, options?: TranslateOptions): string;
 export function translate(text: Uint8Array, options?: TranslateOptions): Uint8Array;
 export function translate(text: string | Uint8Array, options?: TranslateOptions): string | Uint8Array;

@@ -41,11 +41,11 @@ export function mixedText(length, seed = 7) {
     state >>>= 0;
     return state % range;
   };
-  const parts = [];
+  const phrases = [];
   for (let size = 0; size < length; ) {
-    const part = words[next(words.length)] + separators[next(separators.length)];
-    parts.push(part);
-    size += part.length;
+    const phrase = words[next(words.length)] + separators[next(separators.length)];
+    phrases.push(phrase);
+    size += phrase.length;
   }
-  return parts.join("");
+  return phrases.join("");
 }

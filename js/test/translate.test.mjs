@@ -2,6 +2,7 @@
 // translation of its UTF-8, and the bytes' translation is velkor-filter's output byte for byte.
 import assert from "node:assert/strict";
 import { test } from "node:test";
+import { runInNewContext } from "node:vm";
 import { translate } from "velkor";
 import { describeWay, filterOutput, mixedText, utf8, ways } from "./support.mjs";
 
@@ -51,4 +52,6 @@ test("translate: a string's translation is a string, a Buffer's a Uint8Array, an
   assert.equal(input.toString(), "The girl");
   const view = utf8("xx girl xx").subarray(3, 7);
   assert.deepEqual(translate(view), utf8("dizzika"), "a view into a larger buffer translates its own bytes only");
+  const foreign = runInNewContext("Uint8Array.from('girl', (letter) => letter.charCodeAt(0))");
+  assert.deepEqual(translate(foreign), utf8("dizzika"), "a Uint8Array of another realm is bytes too");
 });

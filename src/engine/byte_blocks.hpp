@@ -1,7 +1,7 @@
 #pragma once
 
-#include "translate/ascii.hpp"
-#include "translate/rules.hpp"
+#include "ascii.hpp"
+#include "rules.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include <wasm_simd128.h>
 #endif
 
-namespace velkor {
+namespace velkor::engine {
 
 // The ways of reading a text a block at a time, `units` steps of `Step` to a block. copy() copies the `width`
 // bytes that follow the last block copied to the output as an untranslated text comes out, and returns one
@@ -199,8 +199,9 @@ struct simd128_step {
     }
 };
 
-using simd128_blocks = step_blocks<simd128_step, 2>;
+// Four registers a block, as wide as the widest kernel's: measured, it beats one or two by a fifth.
+using simd128_blocks = step_blocks<simd128_step, 4>;
 
 #endif
 
-}  // namespace velkor
+}  // namespace velkor::engine
