@@ -220,7 +220,7 @@ const velkorPage = (() => {
 
   worker.onmessage = ({ data }) => ("vocabulary" in data ? start(data) : receiveTranslation(data));
   worker.onerror = (event) => {
-    status.textContent = `The translator could not start: ${event.message}`;
+    status.textContent = `The translator could not start in this browser${event.message ? `: ${event.message}` : "."}`;
   };
   settings.addEventListener("change", () => {
     nameLanguages();
