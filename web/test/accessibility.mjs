@@ -1,8 +1,11 @@
-// The page for those who use a keyboard, a screen reader or a high-contrast eye: axe-core's rules, the
-// contrast of what is not text (the edges of the boxes and the focus ring) against both sides of it, and
-// what the page says to a browser without JavaScript.
+// The page for those who use a keyboard, a screen reader, a phone or eyes that need contrast: axe-core's
+// rules, the contrast of what is not text (the edges of the boxes and the focus ring) against both sides of
+// it, the vocabulary's scrolling region, the page on a phone's screen, and what it says to a browser
+// without JavaScript.
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { pathToFileURL } from "node:url";
+import { choose, type } from "./driver.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -83,4 +86,66 @@ export async function shownWithoutJavaScript(browser, url) {
   } finally {
     await tab.close();
   }
+}
+
+// On a phone's screen both boxes fit at once: while one types, the translation is in view.
+export async function checkPhoneScreen(tab, verdicts) {
+  const screen = { width: 390, height: 844 };
+  await tab.setViewport(screen);
+  try {
+    await choose(tab, "direction", "english");
+    const text = "The girl laughed at her friends.";
+    await type(tab, text);
+    const boxes = await tab.evaluate(() =>
+      ["#source", "#translation"].map((selector) => {
+        const { top, bottom, left, right } = document.querySelector(selector).getBoundingClientRect();
+        return { selector, top, bottom, left, right };
+      }));
+    const outside = boxes.filter(({ top, bottom, left, right }) =>
+      top < 0 || left < 0 || bottom > screen.height || right > screen.width);
+    verdicts.check("on a 390×844 screen the input box and the translation are both in view while one types",
+      outside.length === 0, JSON.stringify(outside));
+    await verdicts.checkShown(tab, "the translation typed on a phone-sized screen", text, "english", "pipeline");
+  } finally {
+    await tab.setViewport({ width: 1280, height: 900 });
+  }
+}
+
+function findNode(node, wanted) {
+  if (wanted(node)) return node;
+  for (const child of node.children ?? []) {
+    const found = findNode(child, wanted);
+    if (found) return found;
+  }
+  return null;
+}
+
+export async function checkAccessibility(browser, tab, pageFile, verdicts) {
+  for (const scheme of ["light", "dark"]) {
+    await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+    const violations = await axeViolations(tab);
+    verdicts.check(`axe-core finds no violation in the ${scheme} theme`, violations.length === 0, violations.join("; "));
+    const low = await lowContrasts(tab);
+    verdicts.check(`the boxes' edges and the focus ring have 3:1 against both their sides in the ${scheme} theme`,
+      low.length === 0, low.join("; "));
+  }
+  await tab.emulateMediaFeatures([]);
+
+  const tree = await tab.accessibility.snapshot();
+  const region = findNode(tree, (node) => node.role === "region" && node.name === "Word pairs");
+  // The region comes next after the search field, for the Tab key.
+  await tab.focus("#search");
+  await tab.keyboard.press("Tab");
+  const frame = await tab.$eval("#pairs", (table) => {
+    const scroller = table.parentElement;
+    return { focused: document.activeElement === scroller, scrolls: scroller.scrollHeight > scroller.clientHeight };
+  });
+  verdicts.check("the vocabulary table scrolls in a region named Word pairs that the Tab key reaches",
+    region !== null && frame.focused && frame.scrolls,
+    `${JSON.stringify(frame)}; ${JSON.stringify(region)?.slice(0, 120)}`);
+
+  const withoutScript = await shownWithoutJavaScript(browser, pathToFileURL(pageFile).href);
+  verdicts.check("without JavaScript the page says what it needs, and shows no translator that cannot start",
+    withoutScript.includes("needs JavaScript") && !withoutScript.includes("Loading the translator"),
+    JSON.stringify(withoutScript.slice(0, 200)));
 }

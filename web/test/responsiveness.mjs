@@ -3,7 +3,8 @@
 // after a paste. A key "shows" when the frame that draws it has been drawn: the time runs from the key's
 // event to the first task after that frame. A task of the page's own is a long animation frame, which holds
 // the page's scripts and the rendering they cause, that starts once the paste has been drawn.
-import { settled } from "./driver.mjs";
+import { megabyteText } from "./corpus.mjs";
+import { choose, paste, settled } from "./driver.mjs";
 
 function installProbes() {
   const afterNextFrame = () =>
@@ -121,4 +122,44 @@ export async function pasteAndWatch(tab, text) {
     inputHandling: Math.max(0, ...inputHandling),
     busyChanges,
   };
+}
+
+// What the browser itself spends is the reference: editing a megabyte in a text box costs it the same with
+// the page or without, and taking in a paste of 5 MB costs it seconds, next to which no frame of the page's
+// own may count. The figures are printed; the limits are ratios to the reference, measured in the same run.
+const typingAllowance = 1.5;
+const pasteShare = 0.1;
+
+export async function checkResponsiveness(tab, verdicts) {
+  await installResponsivenessProbes(tab);
+  await choose(tab, "rules", "pipeline");
+  await choose(tab, "direction", "english");
+  const text = megabyteText(4);
+  await paste(tab, text);
+  const keys = " girls friends";
+  const rounds = 3;
+  const typing = await typingAtTheEnd(tab, text, keys, rounds);
+  const [page, bare] = [median(typing.page), median(typing.bare)];
+  console.log(`# a key typed at the end of 1 MB shows in ${page.toFixed(1)} ms (median of ${typing.page.length}); ` +
+    `in a bare text box holding the same, ${bare.toFixed(1)} ms`);
+  verdicts.check(`a key typed at the end of 1 MB shows within ${typingAllowance} times as long as in a bare text box`,
+    page <= typingAllowance * bare, `${page.toFixed(1)} ms against ${bare.toFixed(1)} ms`);
+  await verdicts.checkShown(tab, "the translation follows the keys typed at the end of 1 MB", text + keys.repeat(rounds), "english",
+    "pipeline");
+
+  const big = megabyteText(5, 5 * 1024 * 1024);
+  const watched = await pasteAndWatch(tab, big);
+  const longest = Math.max(watched.longestOwnFrame, watched.inputHandling);
+  console.log(`# a 5 MB paste takes the browser ${watched.pasteMilliseconds.toFixed(0)} ms; then the page's longest ` +
+    `frame takes ${watched.longestOwnFrame.toFixed(0)} ms (0: none of 50 ms or more), its input handler ` +
+    `${watched.inputHandling.toFixed(1)} ms`);
+  verdicts.check(`after a 5 MB paste no task of the page's takes ${pasteShare} of the time the paste took the browser`,
+    longest < pasteShare * watched.pasteMilliseconds,
+    `${longest.toFixed(0)} ms against ${watched.pasteMilliseconds.toFixed(0)} ms`);
+  const said = watched.busyChanges;
+  const busyAndSaid = said.some(({ busy, said: text }) => busy === "true" && text === "Translating a long text…");
+  const doneAndSaid = said.at(-1)?.busy === "false" && said.at(-1)?.said === "The translation is ready.";
+  verdicts.check("while 5 MB are translated the translation is busy and the page says so, then that it is ready",
+    busyAndSaid && doneAndSaid, JSON.stringify(said.slice(0, 6)));
+  await verdicts.checkShown(tab, "5 MB pasted from the clipboard", big, "english", "pipeline");
 }
