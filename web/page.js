@@ -1,14 +1,10 @@
 // The translator page's main thread. The translation itself runs in a worker, on the velkor package's module
 // embedded in the page: this thread only hands the text over and shows what comes back, so that a key typed
-// into a long text shows at once, and the translation follows.
-"use strict";
-
-const velkorPage = (() => {
+// into a long text shows at once, and the translation follows. It runs after block_view.js, in the same
+// strict script.
+(() => {
   // From this many UTF-16 units on, a text is long enough for the page to say that it is translating it.
   const longText = 256 * 1024;
-  // The translation is shown in blocks of about this many UTF-16 units, each cut after a line end where there
-  // is one; the browser lays out only the blocks in view, so that a long translation shows without a pause.
-  const blockLength = 16 * 1024;
   const searchQuietMilliseconds = 120;
 
   const numbers = new Intl.NumberFormat("en");
@@ -17,6 +13,7 @@ const velkorPage = (() => {
   const source = byId("source");
   const sourceLabel = byId("source-label");
   const translationBox = byId("translation");
+  const translationView = blockView(translationBox);
   const translationLabel = byId("translation-label");
   const status = byId("translation-status");
   const announcer = byId("announcer");
@@ -39,7 +36,6 @@ const velkorPage = (() => {
   let announceNext = false;
   let lastSentLength = 0;
   let shown = { translation: "", bytes: new Uint8Array(0) };
-  let shownBlocks = [];
   let fileStem = "";
   // A text box keeps its lines apart with "\n" alone: an opened file's own line ends are kept for its
   // translation as long as its text in the box is left as it is.
@@ -48,40 +44,6 @@ const velkorPage = (() => {
 
   const chosen = (name) => Number(settings.elements[name].value);
   const bytes = (count) => `${numbers.format(count)} ${count === 1 ? "byte" : "bytes"}`;
-  const isHighSurrogate = (unit) => unit >= 0xd800 && unit <= 0xdbff;
-
-  function cutIntoBlocks(text) {
-    const blocks = [];
-    for (let at = 0; at < text.length; ) {
-      let end = Math.min(at + blockLength, text.length);
-      if (end < text.length) {
-        const lineEnd = text.lastIndexOf("\n", end - 1);
-        if (lineEnd >= at) end = lineEnd + 1;
-        else if (isHighSurrogate(text.charCodeAt(end - 1))) --end;
-      }
-      blocks.push(text.slice(at, end));
-      at = end;
-    }
-    return blocks;
-  }
-
-  // Rewrites only the blocks that changed: typing at the end of a long text touches its last block alone.
-  function showTranslation(translation) {
-    const blocks = cutIntoBlocks(translation);
-    const elements = translationBox.children;
-    blocks.forEach((block, index) => {
-      if (index < shownBlocks.length) {
-        if (block !== shownBlocks[index]) elements[index].textContent = block;
-      } else {
-        const element = document.createElement("div");
-        element.className = "block";
-        element.textContent = block;
-        translationBox.append(element);
-      }
-    });
-    while (elements.length > blocks.length) translationBox.lastElementChild.remove();
-    shownBlocks = blocks;
-  }
 
   function sendText() {
     const inBox = source.value;
@@ -110,12 +72,12 @@ const velkorPage = (() => {
     if (textChanged) sendText();
     if ("failure" in result) {
       shown = { translation: "", bytes: new Uint8Array(0) };
-      showTranslation("");
+      translationView.show("");
       status.textContent =
         result.failure === "memory" ? "This text is too big for the memory of the page." : result.failure;
     } else {
       shown = result;
-      showTranslation(result.translation);
+      translationView.show(result.translation);
       if (!translating) {
         status.dataset.milliseconds = result.milliseconds.toFixed(2);
         status.textContent =

@@ -51,6 +51,10 @@ const cases = [
     text: "The DIZZIKA smirroked, bashky mirrovik.\n" },
   { name: "the direction switched under a text", direction: "velkor", rules: "pipeline", how: "switch",
     text: "The girl's dizzika laughed at the mirrovik policeman.\n" },
+  // The box shows a long translation in blocks cut at line ends; a line longer than a block is cut between
+  // two characters, never between the halves of one outside the BMP.
+  { name: "a line longer than a block, in characters outside the BMP", direction: "english", rules: "pipeline",
+    how: "paste", text: `x${"😀".repeat(12000)} girl 𝒢irl ${"🙂girl".repeat(4000)}` },
   { name: "1 MB pasted", direction: "english", rules: "pipeline", how: "paste", text: megabyteText(1) },
   { name: "1 MB pasted, back under the classic rules", direction: "velkor", rules: "classic", how: "paste",
     text: megabyteText(2) },

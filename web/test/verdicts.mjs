@@ -44,8 +44,12 @@ export class Verdicts {
     const source = await valueOf(tab, "#source");
     const shown = Buffer.from(await textOf(tab, "#translation"), "utf8");
     const expected = this.filterOutput(text, direction, rules);
+    // Each block of the box must show whole characters: half of one would be drawn as a wrong one.
+    const brokenBlocks = await tab.$$eval("#translation > *", (blocks) =>
+      blocks.flatMap((block, index) => (block.textContent.isWellFormed() ? [] : [index])));
     if (source !== inTextBox(text))
       this.check(label, false, `the input box holds ${JSON.stringify(source.slice(0, 80))}`);
+    else if (brokenBlocks.length > 0) this.check(label, false, `blocks ${brokenBlocks} cut a character in two`);
     else this.check(label, shown.equals(expected), firstDifference(shown, expected));
   }
 
