@@ -15,6 +15,24 @@ const settingValues = {
   rules: { pipeline: "0", classic: "1" },
 };
 
+// Counts, in window.velkorMainThreadWebAssembly, what the page compiles to WebAssembly on its main thread.
+function countMainThreadWebAssembly() {
+  window.velkorMainThreadWebAssembly = 0;
+  const counted = (original) =>
+    new Proxy(original, {
+      apply(...call) {
+        ++window.velkorMainThreadWebAssembly;
+        return Reflect.apply(...call);
+      },
+      construct(...call) {
+        ++window.velkorMainThreadWebAssembly;
+        return Reflect.construct(...call);
+      },
+    });
+  for (const name of ["Module", "compile", "compileStreaming", "instantiate", "instantiateStreaming"])
+    WebAssembly[name] = counted(WebAssembly[name]);
+}
+
 export async function openPage(pageFile) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -40,6 +58,7 @@ export async function openPage(pageFile) {
       request.abort();
     }
   });
+  await tab.evaluateOnNewDocument(countMainThreadWebAssembly);
   await tab.goto(url, { waitUntil: "load" });
   await settled(tab);
   return { browser, tab, problems };

@@ -131,6 +131,11 @@ const typingAllowance = 1.5;
 const pasteShare = 0.1;
 
 export async function checkResponsiveness(tab, verdicts) {
+  const onMainThread = await tab.evaluate(() => window.velkorMainThreadWebAssembly);
+  const workers = tab.workers().length;
+  verdicts.check("the translator runs in a worker: the main thread compiles no WebAssembly",
+    onMainThread === 0 && workers === 1, `${onMainThread} compilations on the main thread, ${workers} workers`);
+
   await installResponsivenessProbes(tab);
   await choose(tab, "rules", "pipeline");
   await choose(tab, "direction", "english");
