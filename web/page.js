@@ -5,6 +5,7 @@
 (() => {
   // From this many UTF-16 units on, a text is long enough for the page to say that it is translating it.
   const longText = 256 * 1024;
+  const translatingLongText = "Translating a long text…";
   const searchQuietMilliseconds = 120;
 
   const numbers = new Intl.NumberFormat("en");
@@ -35,7 +36,8 @@
   // Whether the text was sent after a paste, a file or a new setting, not a key: that is announced.
   let announceNext = false;
   let lastSentLength = 0;
-  let shown = { translation: "", bytes: new Uint8Array(0) };
+  const nothing = { translation: "", bytes: new Uint8Array(0) };
+  let shown = nothing;
   let fileStem = "";
   // A text box keeps its lines apart with "\n" alone: an opened file's own line ends are kept for its
   // translation as long as its text in the box is left as it is.
@@ -53,7 +55,7 @@
     if (text.length >= longText) {
       status.textContent = `Translating ${numbers.format(text.length)} characters…`;
       if (announceNext || Math.abs(text.length - lastSentLength) >= longText)
-        announcer.textContent = "Translating a long text…";
+        announcer.textContent = translatingLongText;
     }
     announceNext = false;
     lastSentLength = text.length;
@@ -71,7 +73,7 @@
     // A newer text goes to the worker before this one is shown, so that both happen at once.
     if (textChanged) sendText();
     if ("failure" in result) {
-      shown = { translation: "", bytes: new Uint8Array(0) };
+      shown = nothing;
       translationView.show("");
       status.textContent =
         result.failure === "memory" ? "This text is too big for the memory of the page." : result.failure;
@@ -88,7 +90,7 @@
     }
     if (!translating) {
       translationBox.setAttribute("aria-busy", "false");
-      if (announcer.textContent === "Translating a long text…") announcer.textContent = "The translation is ready.";
+      if (announcer.textContent === translatingLongText) announcer.textContent = "The translation is ready.";
     }
   }
 
