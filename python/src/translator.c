@@ -79,7 +79,7 @@ static PyObject* translator_feed(translator_object* self, PyObject* data)
 static PyObject* translator_finish(translator_object* self, PyObject* Py_UNUSED(ignored))
 {
     lock_translator(self);
-    const text_kind kind = self->kind == TEXT_NONE ? TEXT_STR : self->kind;
+    const text_kind kind = self->kind;
     PyObject* const translation = library_translate_piece(self->translator, NULL, 0, 1);
     if (translation != NULL)
         self->kind = TEXT_NONE;
@@ -95,7 +95,7 @@ static PyMethodDef translator_methods[] = {
      "the same kind. A word cut by the end of the piece is held back until the next piece or finish()."},
     {"finish", (PyCFunction)translator_finish, METH_NOARGS,
      "finish($self, /)\n--\n\n"
-     "End the text and return the rest of its translation, of the kind of its pieces (an empty str when\n"
+     "End the text and return the rest of its translation, of the kind of its pieces (empty bytes when\n"
      "nothing was fed). The translator is then ready for a new text."},
     {NULL, NULL, 0, NULL},
 };

@@ -1,0 +1,66 @@
+"""Translates the text files of a folder on a Dask cluster, one task a file, each translation beside its input.
+
+    python3 translate_folder.py FOLDER                              a local cluster of 4 worker processes
+    python3 translate_folder.py FOLDER --workers 8 --to-english
+    python3 translate_folder.py FOLDER --scheduler scheduler:8786   a cluster of many machines
+
+FOLDER/NAME.txt gives FOLDER/NAME.txt.vk (NAME.txt.en with --to-english); --pattern chooses other files. On a
+cluster of many machines the folder must be at the same path on every worker, on a shared file system, and the
+workers need the module velkor. A translation is written under a temporary name and renamed when complete, so
+that no half-written file ever has the output's name.
+"""
+
+import argparse
+import contextlib
+import os
+from pathlib import Path
+
+from distributed import Client, LocalCluster
+
+import velkor
+
+PIECE_SIZE = 1 << 20  # read in pieces, so that a file of any size fits in a worker's memory
+
+
+def translate_file(path: str, to_english: bool, classic: bool, suffix: str) -> str:
+    output = path + suffix
+    partial = f"{output}.{os.getpid()}.partial"
+    translator = velkor.Translator(to_english=to_english, classic=classic)
+    try:
+        with open(path, "rb") as source, open(partial, "wb") as target:
+            while piece := source.read(PIECE_SIZE):
+                target.write(translator.feed(piece))
+            target.write(translator.finish())
+        os.replace(partial, output)
+    except BaseException:
+        Path(partial).unlink(missing_ok=True)
+        raise
+    return output
+
+
+def main() -> None:
+    parser = argparse.ArgumentParser(description="Translate every matching file of FOLDER on a Dask cluster.")
+    parser.add_argument("folder", type=Path)
+    parser.add_argument("--pattern", default="*.txt", help="the files to translate (default: *.txt)")
+    parser.add_argument("--workers", type=int, default=4, help="worker processes of the local cluster")
+    parser.add_argument("--scheduler", help="the address of a running cluster's scheduler, instead of a local one")
+    parser.add_argument("-n", "--to-english", action="store_true", help="translate from Velkor into English")
+    parser.add_argument("-c", "--classic", action="store_true", help="the velkor program's rules")
+    args = parser.parse_args()
+    if not args.folder.is_dir():
+        parser.error(f"{args.folder} is not a folder")
+    paths = sorted(str(path.resolve()) for path in args.folder.glob(args.pattern) if path.is_file())
+    suffix = ".en" if args.to_english else ".vk"
+
+    with contextlib.ExitStack() as stack:
+        cluster = args.scheduler or stack.enter_context(
+            LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True, dashboard_address=None))
+        client = stack.enter_context(Client(cluster))
+        workers = len(client.scheduler_info()["workers"])
+        futures = client.map(translate_file, paths, to_english=args.to_english, classic=args.classic, suffix=suffix)
+        outputs = client.gather(futures)
+    print(f"{len(outputs)} files translated by {workers} workers into *{suffix}")
+
+
+if __name__ == "__main__":
+    main()

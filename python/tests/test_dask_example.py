@@ -1,0 +1,49 @@
+"""examples/python/translate_folder.py on a local Dask cluster of 4 worker processes, file by file against
+velkor-filter."""
+
+import random
+import subprocess
+import sys
+
+import velkor
+from conftest import SOURCE_ROOT, run_filter
+
+EXAMPLE = SOURCE_ROOT / "examples" / "python" / "translate_folder.py"
+
+
+def write_corpus(folder, count: int) -> list:
+    words = [english.encode() for english, _ in velkor.vocabulary()] + [b"NASA", "café".encode(), b"xyzzy"]
+    cases = [bytes, bytes.title, bytes.upper]
+    separators = [b" ", b", ", b".\n", b"'s ", b"-"]
+    rng = random.Random(20)
+    paths = []
+    for number in range(count):
+        # Mostly small files, some empty, and now and then one of more than a read's megabyte.
+        length = rng.choice([0, 1, 10, 300, 1_000, 200_000 if number % 60 == 0 else 2_000])
+        text = b"".join(rng.choice(cases)(rng.choice(words)) + rng.choice(separators) for _ in range(length))
+        path = folder / f"text{number:03}.txt"
+        path.write_bytes(text)
+        paths.append(path)
+    (folder / "notes.md").write_bytes(b"girl")  # not a *.txt: left alone
+    return paths
+
+
+def run_example(folder, workers: int, *options: str) -> str:
+    command = [sys.executable, str(EXAMPLE), str(folder), "--workers", str(workers), *options]
+    return subprocess.run(command, stdout=subprocess.PIPE, check=True, text=True, timeout=600).stdout
+
+
+def test_a_folder_on_four_worker_processes(tmp_path) -> None:
+    paths = write_corpus(tmp_path, 300)
+    assert run_example(tmp_path, 4) == "300 files translated by 4 workers into *.vk\n"
+    for path in paths:
+        assert path.with_name(path.name + ".vk").read_bytes() == run_filter(path.read_bytes()), path.name
+    assert sorted(item.name for item in tmp_path.iterdir() if not item.name.startswith("text")) == ["notes.md"]
+    assert len(list(tmp_path.iterdir())) == 2 * len(paths) + 1
+
+
+def test_back_to_english_under_the_classic_rules(tmp_path) -> None:
+    paths = write_corpus(tmp_path, 40)
+    assert run_example(tmp_path, 2, "--to-english", "--classic").endswith("by 2 workers into *.en\n")
+    for path in paths:
+        assert path.with_name(path.name + ".en").read_bytes() == run_filter(path.read_bytes(), True, True)
