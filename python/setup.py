@@ -40,6 +40,8 @@ class CMakeBuild(build_ext):
 
 setup(
     version=project_version(),
+    packages=["velkor"],
+    package_data={"velkor": ["py.typed", "*.pyi"]},
     ext_modules=[Extension("velkor._velkor", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
 )
