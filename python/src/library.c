@@ -7,9 +7,9 @@ enum { gil_release_size = 32 * 1024 };
 
 velkor_translator* library_translator_new(int to_english, int classic)
 {
-    velkor_translator* translator =
-        velkor_translator_new(to_english ? VELKOR_VELKOR_TO_ENGLISH : VELKOR_ENGLISH_TO_VELKOR,
-                              classic ? VELKOR_RULES_CLASSIC : VELKOR_RULES_PIPELINE);
+    velkor_translator* translator
+        = velkor_translator_new(to_english ? VELKOR_VELKOR_TO_ENGLISH : VELKOR_ENGLISH_TO_VELKOR,
+                                classic ? VELKOR_RULES_CLASSIC : VELKOR_RULES_PIPELINE);
     if (translator == NULL)
         PyErr_NoMemory();
     return translator;

@@ -45,7 +45,7 @@ static PyMethodDef module_functions[] = {
 };
 
 static struct PyModuleDef module_definition = {
-    PyModuleDef_HEAD_INIT,
+    .m_base = PyModuleDef_HEAD_INIT,
     .m_name = "velkor._velkor",
     .m_doc = "libvelkor's translators, for the package velkor.",
     .m_size = -1,

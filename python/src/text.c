@@ -43,8 +43,8 @@ PyObject* text_output(text_kind kind, PyObject* translation)
 {
     if (translation == NULL || kind != TEXT_STR)
         return translation;
-    PyObject* const text =
-        PyUnicode_DecodeUTF8(PyBytes_AS_STRING(translation), PyBytes_GET_SIZE(translation), "strict");
+    PyObject* const text
+        = PyUnicode_DecodeUTF8(PyBytes_AS_STRING(translation), PyBytes_GET_SIZE(translation), "strict");
     Py_DECREF(translation);
     return text;
 }

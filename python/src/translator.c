@@ -6,7 +6,7 @@
 #include <pythread.h>
 
 typedef struct translator_object {
-    PyObject_HEAD
+    PyObject ob_base;
     struct velkor_translator* translator;
     /* Held by the call that uses the translator, through the time it lets the GIL go, so that two threads
      * feeding one translator take turns rather than mix their pieces. */
@@ -100,8 +100,11 @@ static PyMethodDef translator_methods[] = {
     {NULL, NULL, 0, NULL},
 };
 
+/* The head's macro brings its own comma, which clang-format cannot know. */
+/* clang-format off */
 static PyTypeObject translator_type = {
-    PyVarObject_HEAD_INIT(NULL, 0).tp_name = "velkor.Translator",
+    PyVarObject_HEAD_INIT(NULL, 0)
+    .tp_name = "velkor.Translator",
     .tp_basicsize = sizeof(translator_object),
     .tp_flags = Py_TPFLAGS_DEFAULT,
     .tp_doc = "Translator(*, to_english=False, classic=False)\n--\n\n"
@@ -113,6 +116,7 @@ static PyTypeObject translator_type = {
     .tp_dealloc = (destructor)translator_dealloc,
     .tp_methods = translator_methods,
 };
+/* clang-format on */
 
 PyTypeObject* translator_type_ready(void)
 {
