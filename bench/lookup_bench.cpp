@@ -1,9 +1,9 @@
 // The cost of looking up one word, through the converter's index and, for scale, by walking the vocabulary
 // from row 0.
 
+#include "engine/keywords.hpp"
 #include "support/linear_walk.hpp"
 #include "support/lookup.hpp"
-#include "vocabulary/keywords.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +17,7 @@ using velkor::direction;
 std::vector<std::string> vocabulary_words()
 {
     std::vector<std::string> words;
-    for (const keyword_entry& row : keywords)
+    for (const velkor::engine::keyword_entry& row : velkor::engine::keywords)
         if (std::string_view(row.english).find_first_of(" -") == std::string_view::npos)
             words.emplace_back(row.english);
     return words;

@@ -1,6 +1,6 @@
-#include "translate/banner.hpp"
+#include "cli/banner.hpp"
 
-#include "translate/credits.hpp"
+#include "cli/credits.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 // The library's contract, through velkor.h as a C caller meets it.
 
+#include "engine/keywords.hpp"
 #include "support/c_caller.h"
 #include "support/convert_in_pieces.hpp"
-#include "vocabulary/keywords.hpp"
 
 #include <velkor/velkor.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +92,7 @@ TEST(CApi, BadArgumentsGetTheDocumentedResult)
 {
     char out[256];
     std::size_t written = 0;
+    int inside_word = 0;
     const translator_ptr t(velkor_translator_new(VELKOR_ENGLISH_TO_VELKOR, VELKOR_RULES_CLASSIC));
     const struct {
         const char* what;
@@ -103,6 +105,11 @@ TEST(CApi, BadArgumentsGetTheDocumentedResult)
         {"finish, NULL translator", velkor_finish(nullptr, out, sizeof out, &written)},
         {"finish, NULL output", velkor_finish(t.get(), nullptr, sizeof out, &written)},
         {"row past the end", velkor_vocabulary_pair(velkor_vocabulary_size(), nullptr, nullptr)},
+        {"cut, unknown rules", velkor_cut(static_cast<velkor_rules>(2), "a", 1, &written, &inside_word)},
+        {"cut, NULL text with a size", velkor_cut(VELKOR_RULES_CLASSIC, nullptr, 1, &written, &inside_word)},
+        {"cut, NULL result", velkor_cut(VELKOR_RULES_CLASSIC, "a", 1, nullptr, &inside_word)},
+        {"cut, NULL inside_word", velkor_cut(VELKOR_RULES_CLASSIC, "a", 1, &written, nullptr)},
+        {"go on inside a word, NULL translator", velkor_go_on_inside_word(nullptr)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.status, VELKOR_ERROR_ARGUMENT) << c.what;
@@ -120,6 +127,60 @@ TEST(CApi, BadArgumentsGetTheDocumentedResult)
     EXPECT_EQ(written, 0u);
 }
 
+// Translates `text` in two parts, each with a translator of its own, cut where velkor_cut() says for the
+// bytes from `wanted` on.
+std::string translate_cut(velkor_rules rules, const std::string& text, std::size_t wanted)
+{
+    std::size_t at = 0;
+    int inside_word = 0;
+    const std::size_t seen = std::min(text.size() - wanted, velkor_cut_window());
+    EXPECT_EQ(velkor_cut(rules, text.data() + wanted, seen, &at, &inside_word), VELKOR_OK);
+    const std::size_t cut = wanted + at;
+    std::string out;
+    for (const bool second : {false, true}) {
+        const translator_ptr t(velkor_translator_new(VELKOR_ENGLISH_TO_VELKOR, rules));
+        const std::string part = second ? text.substr(cut) : text.substr(0, cut);
+        if (second && inside_word != 0) {
+            EXPECT_EQ(velkor_go_on_inside_word(t.get()), VELKOR_OK);
+        }
+        std::string room(velkor_output_bound(t.get(), part.size()) + velkor_output_bound(t.get(), 0), '\0');
+        std::size_t fed = 0;
+        std::size_t finished = 0;
+        EXPECT_EQ(velkor_feed(t.get(), part.data(), part.size(), room.data(), room.size(), &fed), VELKOR_OK);
+        EXPECT_EQ(velkor_finish(t.get(), room.data() + fed, room.size() - fed, &finished), VELKOR_OK);
+        out += room.substr(0, fed + finished);
+    }
+    return out;
+}
+
+TEST(CApi, ATextCutWhereCutSaysTranslatesAsAWhole)
+{
+    // Words of every length around the window's, known and unknown, in capitals, and bytes above 0x7F, which
+    // belong to words under the pipeline rules only.
+    const std::string text = "Mad girl " + std::string(16, 'Q') + "x " + std::string(17, 'w') + "Y mad\xC3\xA9 "
+        + std::string(40, 'K') + ",GIRL " + std::string(20, '\xE9') + "friends" + std::string(30, 'z');
+    for (const velkor_rules rules : {VELKOR_RULES_PIPELINE, VELKOR_RULES_CLASSIC}) {
+        std::size_t size = 0;
+        const std::unique_ptr<char, string_deleter> whole(
+            velkor_translate(VELKOR_ENGLISH_TO_VELKOR, rules, text.data(), text.size(), &size));
+        for (std::size_t wanted = 0; wanted <= text.size(); ++wanted)
+            ASSERT_EQ(translate_cut(rules, text, wanted), std::string(whole.get(), size))
+                << "rules " << rules << ", cut wanted at " << wanted;
+    }
+}
+
+TEST(CApi, GoingOnInsideAWordIsRefusedWhileAWordIsOpen)
+{
+    const translator_ptr t(velkor_translator_new(VELKOR_ENGLISH_TO_VELKOR, VELKOR_RULES_CLASSIC));
+    std::string out(velkor_output_bound(t.get(), 3), '\0');
+    std::size_t written = 0;
+    ASSERT_EQ(velkor_feed(t.get(), "a m", 3, out.data(), out.size(), &written), VELKOR_OK);
+    EXPECT_EQ(velkor_go_on_inside_word(t.get()), VELKOR_ERROR_ARGUMENT);
+    ASSERT_EQ(velkor_feed(t.get(), "ad", 2, out.data(), out.size(), &written), VELKOR_OK);
+    ASSERT_EQ(velkor_finish(t.get(), out.data(), out.size(), &written), VELKOR_OK);
+    EXPECT_EQ(out.substr(0, written), "bezoomny");
+}
+
 TEST(CApi, FinishLeavesTheTranslatorReadyForANewText)
 {
     const translator_ptr t(velkor_translator_new(VELKOR_ENGLISH_TO_VELKOR, VELKOR_RULES_PIPELINE));
@@ -135,13 +196,13 @@ TEST(CApi, FinishLeavesTheTranslatorReadyForANewText)
 
 TEST(CApi, VocabularyInTableOrder)
 {
-    ASSERT_EQ(velkor_vocabulary_size(), std::size(keywords));
+    ASSERT_EQ(velkor_vocabulary_size(), std::size(velkor::engine::keywords));
     for (std::size_t row = 0; row < velkor_vocabulary_size(); ++row) {
         const char* english = nullptr;
         const char* velkor = nullptr;
         ASSERT_EQ(velkor_vocabulary_pair(row, &english, &velkor), VELKOR_OK);
-        EXPECT_STREQ(english, keywords[row].english);
-        EXPECT_STREQ(velkor, keywords[row].velkor);
+        EXPECT_STREQ(english, velkor::engine::keywords[row].english);
+        EXPECT_STREQ(velkor, velkor::engine::keywords[row].velkor);
     }
 }
 

@@ -1,10 +1,10 @@
 // Runs the built program and checks what it prints, what it leaves on disk and how it exits.
 
+#include "cli/credits.hpp"
 #include "platform/fd_io.hpp"
 #include "support/expected_output.hpp"
 #include "support/fifo_writer.hpp"
 #include "support/run_velkor.hpp"
-#include "translate/credits.hpp"
 
 #include <gtest/gtest.h>
 

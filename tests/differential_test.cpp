@@ -2,12 +2,12 @@
 // made of vocabulary words, in both directions and cut into pieces in many ways; and velkor-filter's threads,
 // which cut a file into chunks, against it too.
 
+#include "engine/keywords.hpp"
 #include "filter/translate_chunks.hpp"
 #include "platform/input_file.hpp"
 #include "support/convert_in_pieces.hpp"
 #include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
-#include "vocabulary/keywords.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +33,17 @@ constexpr const char* api_names[] = {"the engine", "the C API", "the C++ API int
 // One way into the converter: an API, and for the engine one of the kernels.
 struct way_in {
     converter_api api;
-    kernel blocks;
+    engine::kernel blocks;
 };
 
 // The engine with every kernel this CPU runs, then the C and C++ APIs with the library's own choice.
 std::vector<way_in> ways_in()
 {
     std::vector<way_in> ways;
-    for (const kernel k : kernels_here())
+    for (const engine::kernel k : kernels_here())
         ways.push_back({converter_api::engine, k});
-    ways.push_back({converter_api::c_api, best_kernel()});
-    ways.push_back({converter_api::cpp_string, best_kernel()});
+    ways.push_back({converter_api::c_api, engine::best_kernel()});
+    ways.push_back({converter_api::cpp_string, engine::best_kernel()});
     return ways;
 }
 
@@ -89,7 +89,7 @@ TEST(Differential, SeedCorpus)
 // them.
 std::string random_text(std::mt19937& random)
 {
-    std::uniform_int_distribution<std::size_t> row(0, std::size(keywords) - 1);
+    std::uniform_int_distribution<std::size_t> row(0, std::size(engine::keywords) - 1);
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_int_distribution<std::size_t> run(1, 45);
@@ -99,7 +99,7 @@ std::string random_text(std::mt19937& random)
         std::string word;
         const int kind = percent(random);
         if (kind < 60)
-            word = percent(random) < 50 ? keywords[row(random)].english : keywords[row(random)].velkor;
+            word = percent(random) < 50 ? engine::keywords[row(random)].english : engine::keywords[row(random)].velkor;
         else
             word.assign(run(random), static_cast<char>('a' + percent(random) % 26));
         const int capitals = percent(random) < 10 ? 100 : 15;
@@ -159,14 +159,15 @@ TEST(Differential, RandomTextsInChunks)
 // them: translations follow each other in every block, at every alignment.
 std::string dense_text(std::mt19937& random)
 {
-    std::uniform_int_distribution<std::size_t> row(0, std::size(keywords) - 1);
+    std::uniform_int_distribution<std::size_t> row(0, std::size(engine::keywords) - 1);
     std::uniform_int_distribution<int> percent(0, 99);
     const std::string separators[] = {" ", ", ", ".\n", "-", "'", " \xE9", "\t"};
     std::uniform_int_distribution<std::size_t> separator(0, std::size(separators) - 1);
     std::string text;
     const int words = 200 + percent(random) * 10;
     for (int k = 0; k < words; ++k) {
-        std::string word = percent(random) < 70 ? keywords[row(random)].english : keywords[row(random)].velkor;
+        std::string word
+            = percent(random) < 70 ? engine::keywords[row(random)].english : engine::keywords[row(random)].velkor;
         const int kind = percent(random);
         for (std::size_t i = 0; i < word.size(); ++i)
             if ((kind < 10 || (kind < 30 && i == 0)) && word[i] >= 'a' && word[i] <= 'z')

@@ -1,9 +1,9 @@
 // The index the converter searches must find, for every word, exactly the row a walk from row 0 finds.
 
+#include "engine/ascii.hpp"
+#include "engine/keywords.hpp"
 #include "support/linear_walk.hpp"
 #include "support/lookup.hpp"
-#include "translate/ascii.hpp"
-#include "vocabulary/keywords.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::vector<std::string> letter_runs(std::string_view value)
 {
     std::vector<std::string> runs(1);
     for (const char c : value) {
-        if (is_letter(static_cast<unsigned char>(c)))
+        if (engine::is_letter(static_cast<unsigned char>(c)))
             runs.back() += c;
         else if (!runs.back().empty())
             runs.emplace_back();
@@ -34,7 +34,7 @@ std::vector<std::string> letter_runs(std::string_view value)
 std::set<std::string> words_near_the_vocabulary()
 {
     std::set<std::string> words;
-    for (const keyword_entry& row : keywords) {
+    for (const engine::keyword_entry& row : engine::keywords) {
         for (const char* value : {row.english, row.velkor}) {
             for (const std::string& run : letter_runs(value)) {
                 for (std::size_t n = 1; n <= run.size(); ++n) {
@@ -42,11 +42,11 @@ std::set<std::string> words_near_the_vocabulary()
                     words.insert(run.substr(run.size() - n));
                 }
                 std::string capitalised = run;
-                capitalised[0] = to_upper(capitalised[0]);
+                capitalised[0] = engine::to_upper(capitalised[0]);
                 words.insert(capitalised);
                 std::string upper = run;
                 for (char& c : upper)
-                    c = to_upper(c);
+                    c = engine::to_upper(c);
                 words.insert(upper);
                 words.insert(run + run);
             }

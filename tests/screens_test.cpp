@@ -1,8 +1,8 @@
 // The listing and about screens, run as users run them, with standard input at its end so that every key
 // wait returns at once.
 
+#include "cli/credits.hpp"
 #include "support/run_velkor.hpp"
-#include "translate/credits.hpp"
 
 #include <gtest/gtest.h>
 

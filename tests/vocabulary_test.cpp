@@ -1,4 +1,4 @@
-#include "vocabulary/keywords.hpp"
+#include "engine/keywords.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ template <typename Field>
 std::set<std::string_view> distinct(Field field)
 {
     std::set<std::string_view> out;
-    for (const auto& k : keywords) {
+    for (const auto& k : velkor::engine::keywords) {
         out.insert(k.*field);
     }
     return out;
@@ -63,7 +63,7 @@ std::set<std::string_view> longest(Field field)
 {
     std::set<std::string_view> best;
     std::size_t size = 0;
-    for (const auto& k : keywords) {
+    for (const auto& k : velkor::engine::keywords) {
         const std::string_view s = k.*field;
         if (s.size() > size) {
             best.clear();
@@ -80,9 +80,9 @@ std::set<std::string_view> longest(Field field)
 
 TEST(Vocabulary, SizeAndDistinctValues)
 {
-    EXPECT_EQ(keyword_count, 563u);
-    EXPECT_EQ(distinct(&keyword_entry::english).size(), 553u);
-    EXPECT_EQ(distinct(&keyword_entry::velkor).size(), 492u);
+    EXPECT_EQ(velkor::engine::keyword_count, 563u);
+    EXPECT_EQ(distinct(&velkor::engine::keyword_entry::english).size(), 553u);
+    EXPECT_EQ(distinct(&velkor::engine::keyword_entry::velkor).size(), 492u);
 }
 
 TEST(Vocabulary, RowsThatShareAVelkorValue)
@@ -121,8 +121,8 @@ TEST(Vocabulary, RowsThatShareAVelkorValue)
     // Every Velkor value with the rows that carry it; only values on more
     // than one row form a group, every other row keeps a value of its own.
     std::map<std::string_view, rows> rows_of;
-    for (std::size_t i = 0; i < keyword_count; ++i) {
-        rows_of[keywords[i].velkor].push_back(i);
+    for (std::size_t i = 0; i < velkor::engine::keyword_count; ++i) {
+        rows_of[velkor::engine::keywords[i].velkor].push_back(i);
     }
     std::vector<rows> found;
     for (const auto& [value, r] : rows_of) {
@@ -136,10 +136,10 @@ TEST(Vocabulary, RowsThatShareAVelkorValue)
 
 TEST(Vocabulary, OnlyFistStandsInBothColumns)
 {
-    const auto english = distinct(&keyword_entry::english);
+    const auto english = distinct(&velkor::engine::keyword_entry::english);
     rows in_both;
-    for (std::size_t i = 0; i < keyword_count; ++i) {
-        if (english.count(keywords[i].velkor) != 0) {
+    for (std::size_t i = 0; i < velkor::engine::keyword_count; ++i) {
+        if (english.count(velkor::engine::keywords[i].velkor) != 0) {
             in_both.push_back(i);
         }
     }
@@ -205,9 +205,9 @@ TEST(Vocabulary, TellingRows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("row " + std::to_string(c.row));
-        ASSERT_LT(c.row, keyword_count);
-        EXPECT_EQ(keywords[c.row].english, c.english);
-        EXPECT_EQ(keywords[c.row].velkor, c.velkor);
+        ASSERT_LT(c.row, velkor::engine::keyword_count);
+        EXPECT_EQ(velkor::engine::keywords[c.row].english, c.english);
+        EXPECT_EQ(velkor::engine::keywords[c.row].velkor, c.velkor);
     }
 }
 
@@ -215,9 +215,9 @@ TEST(Vocabulary, CharactersAndLengths)
 {
     rows english_with_other_characters;
     std::size_t velkor_with_separator = 0;
-    for (std::size_t i = 0; i < keyword_count; ++i) {
-        const std::string_view e = keywords[i].english;
-        const std::string_view v = keywords[i].velkor;
+    for (std::size_t i = 0; i < velkor::engine::keyword_count; ++i) {
+        const std::string_view e = velkor::engine::keywords[i].english;
+        const std::string_view v = velkor::engine::keywords[i].velkor;
         SCOPED_TRACE("row " + std::to_string(i));
         if (!is_letters_only(e)) {
             english_with_other_characters.push_back(i);
@@ -231,8 +231,8 @@ TEST(Vocabulary, CharactersAndLengths)
     EXPECT_EQ(english_with_other_characters, (rows{95, 334, 464, 552}));
     EXPECT_EQ(velkor_with_separator, 20u);
 
-    EXPECT_EQ(longest(&keyword_entry::english), std::set<std::string_view>{"understanding"});
-    EXPECT_EQ(longest(&keyword_entry::velkor), std::set<std::string_view>{"bog and all his angels"});
+    EXPECT_EQ(longest(&velkor::engine::keyword_entry::english), std::set<std::string_view>{"understanding"});
+    EXPECT_EQ(longest(&velkor::engine::keyword_entry::velkor), std::set<std::string_view>{"bog and all his angels"});
 }
 
 // Rows 0 to 551 run in alphabetical order of their Velkor word, a leading
@@ -250,9 +250,10 @@ TEST(Vocabulary, BroadAlphabeticalOrderOfVelkorWords)
         }
         return v.substr(0, prefix);
     };
-    ASSERT_LE(ordered_rows, keyword_count);
+    ASSERT_LE(ordered_rows, velkor::engine::keyword_count);
     for (std::size_t i = 1; i < ordered_rows; ++i) {
-        EXPECT_LE(key(keywords[i - 1].velkor), key(keywords[i].velkor))
-            << "row " << i << ": \"" << keywords[i].velkor << "\" after \"" << keywords[i - 1].velkor << "\"";
+        EXPECT_LE(key(velkor::engine::keywords[i - 1].velkor), key(velkor::engine::keywords[i].velkor))
+            << "row " << i << ": \"" << velkor::engine::keywords[i].velkor << "\" after \""
+            << velkor::engine::keywords[i - 1].velkor << "\"";
     }
 }

@@ -1,4 +1,4 @@
-#include "translate/word_converter.hpp"
+#include "engine/word_converter.hpp"
 
 #include "support/convert_in_pieces.hpp"
 #include "support/kernels.hpp"
@@ -14,7 +14,7 @@ namespace {
 using namespace std::string_literals;
 
 std::string convert_all(std::string_view input, direction from, rules rules = rules::classic,
-                        kernel blocks = best_kernel())
+                        engine::kernel blocks = engine::best_kernel())
 {
     return test::convert_in_pieces(input, from, rules, {}, test::converter_api::engine, blocks);
 }
@@ -79,7 +79,7 @@ const conversion_case pipeline_cases[] = {
 
 TEST(WordConverter, TranslatesWordsAndPassesEverythingElse)
 {
-    for (const kernel blocks : test::kernels_here()) {
+    for (const engine::kernel blocks : test::kernels_here()) {
         SCOPED_TRACE(test::kernel_name(blocks));
         for (const conversion_case& c : conversion_cases)
             EXPECT_EQ(convert_all(c.input, c.from, rules::classic, blocks), c.expected) << "input: " << c.input;
@@ -92,7 +92,7 @@ TEST(WordConverter, TranslatesTheSameWithinALongText)
 {
     // The cases joined by line feeds, repeated at every alignment, make a text long enough for the 64-byte
     // path; it must give the same as each case alone.
-    const auto joined = [](std::span<const conversion_case> cases, direction from, rules rules, kernel blocks) {
+    const auto joined = [](std::span<const conversion_case> cases, direction from, rules rules, engine::kernel blocks) {
         std::string input;
         std::string expected;
         for (std::size_t shift = 0; shift < 64; ++shift) {
@@ -107,7 +107,7 @@ TEST(WordConverter, TranslatesTheSameWithinALongText)
         }
         EXPECT_EQ(convert_all(input, from, rules, blocks), expected) << test::kernel_name(blocks);
     };
-    for (const kernel blocks : test::kernels_here()) {
+    for (const engine::kernel blocks : test::kernels_here()) {
         for (const direction from : {to_velkor, to_english}) {
             joined(conversion_cases, from, rules::classic, blocks);
             joined(pipeline_cases, from, rules::pipeline, blocks);
@@ -130,7 +130,7 @@ TEST(WordConverter, OutputDoesNotDependOnWhereThePiecesEnd)
         for (std::size_t cut = 0; cut <= text.size(); ++cut) {
             for (std::size_t second = cut; second <= text.size(); second += 5) {
                 const std::size_t lengths[] = {cut, second - cut, text.size()};
-                for (const kernel blocks : test::kernels_here())
+                for (const engine::kernel blocks : test::kernels_here())
                     ASSERT_EQ(test::convert_in_pieces(text, from, rules::classic, lengths, test::converter_api::engine,
                                                       blocks),
                               whole)

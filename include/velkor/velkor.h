@@ -64,6 +64,24 @@ VELKOR_API velkor_status velkor_feed(velkor_translator* translator, const char* 
 VELKOR_API velkor_status velkor_finish(velkor_translator* translator, char* output, size_t output_capacity,
                                        size_t* output_size);
 
+/* Cutting one text into parts that translators translate side by side (in threads, say). A text may be cut
+ * where no word runs across, or inside a word too long ever to be translated. Given the `size` bytes at `text`
+ * that follow the place where a cut is wanted (velkor_cut_window() of them, or fewer only where the text ends),
+ * velkor_cut() tells in `*cut_at` how many of them still belong before the cut, and sets `*inside_word` to 1
+ * when the cut lies inside such a long word, 0 otherwise. The part before the cut is translated and finished
+ * by one translator, the part after it by another, which first hears of the long word it goes on with through
+ * velkor_go_on_inside_word(): together they write the translation of the whole text. VELKOR_ERROR_ARGUMENT for
+ * unknown rules or a NULL pointer (`text` may be NULL when `size` is 0). */
+VELKOR_API velkor_status velkor_cut(velkor_rules rules, const char* text, size_t size, size_t* cut_at,
+                                    int* inside_word);
+
+/* How many bytes after a wanted cut velkor_cut() needs to see. */
+VELKOR_API size_t velkor_cut_window(void);
+
+/* Tells a translator that its text goes on with a word too long to be translated, cut as velkor_cut() says.
+ * VELKOR_ERROR_ARGUMENT for a NULL translator or one that holds an open word of its own. */
+VELKOR_API velkor_status velkor_go_on_inside_word(velkor_translator* translator);
+
 /* The translation of a whole text, in memory from malloc() that the caller releases with free(). It is
  * followed by a NUL byte, which `*output_size` (when not NULL) does not count. NULL when an argument is bad or
  * memory ran out. */

@@ -43,6 +43,17 @@ public:
 
     translator(const translator&) = delete;
     translator& operator=(const translator&) = delete;
+    // A translator moved from owns nothing, and may only be assigned to or destroyed.
+    translator(translator&& other) noexcept : translator_(other.translator_) { other.translator_ = nullptr; }
+    translator& operator=(translator&& other) noexcept
+    {
+        if (this != &other) {
+            velkor_translator_free(translator_);
+            translator_ = other.translator_;
+            other.translator_ = nullptr;
+        }
+        return *this;
+    }
     ~translator() { velkor_translator_free(translator_); }
 
     // The room one feed() of `input_size` bytes, or one finish(), may need in its output buffer.
@@ -64,6 +75,9 @@ public:
         check(velkor_finish(translator_, output, capacity, &written));
         return written;
     }
+
+    // The text goes on with a word too long to be translated, as cut() found: see velkor_go_on_inside_word().
+    void go_on_inside_word() { check(velkor_go_on_inside_word(translator_)); }
 
     // The same, appending to a string.
     void feed(std::string_view input, std::string& output)
@@ -96,6 +110,26 @@ inline std::string translate(std::string_view input, direction from, velkor::rul
     t.feed(input, output);
     t.finish(output);
     return output;
+}
+
+// Where a text may be cut for translators working side by side, from the bytes after the wanted place: see
+// velkor_cut().
+struct text_cut {
+    std::size_t at;
+    bool inside_word;
+};
+
+inline text_cut cut(velkor::rules rules, std::string_view after)
+{
+    std::size_t at = 0;
+    int inside_word = 0;
+    check(velkor_cut(static_cast<velkor_rules>(rules), after.data(), after.size(), &at, &inside_word));
+    return {at, inside_word != 0};
+}
+
+inline std::size_t cut_window()
+{
+    return velkor_cut_window();
 }
 
 struct word_pair {

@@ -1,8 +1,9 @@
 // The C API of velkor.h over the word converter. Nothing here throws: the converter allocates nothing, and
 // every allocation is a nothrow one whose failure is reported.
 
-#include "translate/word_converter.hpp"
-#include "vocabulary/keywords.hpp"
+#include "engine/keywords.hpp"
+#include "engine/text_cut.hpp"
+#include "engine/word_converter.hpp"
 
 #include <velkor/velkor.h>
 
@@ -10,24 +11,36 @@
 #include <limits>
 #include <new>
 
+namespace engine = velkor::engine;
+
 struct velkor_translator {
-    velkor::word_converter converter;
+    engine::word_converter converter;
 };
 
 namespace {
 
 constexpr std::size_t no_bound = std::numeric_limits<std::size_t>::max();
 
-bool is_known(velkor_direction direction, velkor_rules rules)
+bool is_known(velkor_rules rules)
 {
-    return (direction == VELKOR_ENGLISH_TO_VELKOR || direction == VELKOR_VELKOR_TO_ENGLISH)
-        && (rules == VELKOR_RULES_PIPELINE || rules == VELKOR_RULES_CLASSIC);
+    return rules == VELKOR_RULES_PIPELINE || rules == VELKOR_RULES_CLASSIC;
 }
 
-// The public enumerations hold the values of the C ones.
-velkor::word_converter converter_for(velkor_direction direction, velkor_rules rules)
+bool is_known(velkor_direction direction, velkor_rules rules)
 {
-    return {static_cast<velkor::direction>(direction), static_cast<velkor::rules>(rules)};
+    return (direction == VELKOR_ENGLISH_TO_VELKOR || direction == VELKOR_VELKOR_TO_ENGLISH) && is_known(rules);
+}
+
+engine::rules engine_rules(velkor_rules rules)
+{
+    return rules == VELKOR_RULES_CLASSIC ? engine::rules::classic : engine::rules::pipeline;
+}
+
+engine::word_converter converter_for(velkor_direction direction, velkor_rules rules)
+{
+    return {direction == VELKOR_VELKOR_TO_ENGLISH ? engine::direction::velkor_to_english
+                                                  : engine::direction::english_to_velkor,
+            engine_rules(rules)};
 }
 
 // Checks what velkor_feed() and velkor_finish() share, then lets `write` translate into `output`.
@@ -71,7 +84,7 @@ velkor_status velkor_feed(velkor_translator* translator, const char* input, size
     if (input == nullptr && input_size > 0)
         return VELKOR_ERROR_ARGUMENT;
     return write_checked(translator, input_size, output, output_capacity, output_size,
-                         [&](velkor::word_converter& converter) {
+                         [&](engine::word_converter& converter) {
                              return input_size == 0 ? output : converter.feed({input, input_size}, output);
                          });
 }
@@ -79,7 +92,30 @@ velkor_status velkor_feed(velkor_translator* translator, const char* input, size
 velkor_status velkor_finish(velkor_translator* translator, char* output, size_t output_capacity, size_t* output_size)
 {
     return write_checked(translator, 0, output, output_capacity, output_size,
-                         [&](velkor::word_converter& converter) { return converter.finish(output); });
+                         [&](engine::word_converter& converter) { return converter.finish(output); });
+}
+
+velkor_status velkor_cut(velkor_rules rules, const char* text, size_t size, size_t* cut_at, int* inside_word)
+{
+    if (!is_known(rules) || (text == nullptr && size > 0) || cut_at == nullptr || inside_word == nullptr)
+        return VELKOR_ERROR_ARGUMENT;
+    const engine::text_cut cut
+        = engine::cut_text(engine_rules(rules), reinterpret_cast<const unsigned char*>(text), size);
+    *cut_at = cut.at;
+    *inside_word = cut.inside_word ? 1 : 0;
+    return VELKOR_OK;
+}
+
+size_t velkor_cut_window(void)
+{
+    return engine::cut_window;
+}
+
+velkor_status velkor_go_on_inside_word(velkor_translator* translator)
+{
+    if (translator == nullptr || !translator->converter.go_on_inside_long_word())
+        return VELKOR_ERROR_ARGUMENT;
+    return VELKOR_OK;
 }
 
 char* velkor_translate(velkor_direction direction, velkor_rules rules, const char* input, size_t input_size,
@@ -110,15 +146,15 @@ char* velkor_translate(velkor_direction direction, velkor_rules rules, const cha
 
 size_t velkor_vocabulary_size(void)
 {
-    return keyword_count;
+    return engine::keyword_count;
 }
 
 velkor_status velkor_vocabulary_pair(size_t row, const char** english, const char** velkor)
 {
-    if (row >= keyword_count || english == nullptr || velkor == nullptr)
+    if (row >= engine::keyword_count || english == nullptr || velkor == nullptr)
         return VELKOR_ERROR_ARGUMENT;
-    *english = keywords[row].english;
-    *velkor = keywords[row].velkor;
+    *english = engine::keywords[row].english;
+    *velkor = engine::keywords[row].velkor;
     return VELKOR_OK;
 }
 

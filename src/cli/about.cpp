@@ -1,8 +1,8 @@
-#include "cli/screens.hpp"
+#include "screens.hpp"
 
+#include "credits.hpp"
 #include "platform/console.hpp"
 #include "platform/screen.hpp"
-#include "translate/credits.hpp"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "cli/screens.hpp"
+#include "screens.hpp"
 
 #include "platform/console.hpp"
 #include "platform/process.hpp"

@@ -1,9 +1,9 @@
 // velkor: translates English text into Velkor slang, word by word, or back.
 
-#include "cli/screens.hpp"
+#include "convert.hpp"
 #include "platform/process.hpp"
 #include "platform/screen.hpp"
-#include "translate/convert.hpp"
+#include "screens.hpp"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
-#include "cli/screens.hpp"
+#include "screens.hpp"
 
+#include "credits.hpp"
 #include "platform/screen.hpp"
-#include "translate/credits.hpp"
 
 #include <velkor/velkor.hpp>
 

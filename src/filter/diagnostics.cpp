@@ -1,4 +1,4 @@
-#include "filter/diagnostics.hpp"
+#include "diagnostics.hpp"
 
 #include "platform/fd_io.hpp"
 #include "platform/process.hpp"

@@ -1,10 +1,10 @@
 // velkor-filter: velkor's translator as a filter, from files or standard input to standard output.
 
-#include "filter/diagnostics.hpp"
-#include "filter/options.hpp"
-#include "filter/texts.hpp"
-#include "filter/translate_files.hpp"
+#include "diagnostics.hpp"
+#include "options.hpp"
 #include "platform/process.hpp"
+#include "texts.hpp"
+#include "translate_files.hpp"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
-#include "filter/options.hpp"
+#include "options.hpp"
 
-#include "filter/diagnostics.hpp"
+#include "diagnostics.hpp"
 
 #include <getopt.h>
 

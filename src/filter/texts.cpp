@@ -1,6 +1,6 @@
-#include "filter/texts.hpp"
+#include "texts.hpp"
 
-#include "filter/diagnostics.hpp"
+#include "diagnostics.hpp"
 #include "platform/screen.hpp"
 
 #include <velkor/velkor.hpp>

@@ -1,8 +1,6 @@
-#include "filter/translate_chunks.hpp"
+#include "translate_chunks.hpp"
 
 #include "platform/aligned_buffer.hpp"
-#include "translate/keyword_index.hpp"
-#include "translate/rules.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,34 +17,6 @@ namespace velkor::filter {
 
 namespace {
 
-// A run of word bytes longer than any key is never translated, so a chunk may be cut inside one, if the next
-// chunk's translator is told that it starts inside a word.
-constexpr std::size_t cut_window = keyword_index::max_key_letters + 1;
-
-bool is_word_byte(velkor::rules rules, unsigned char b)
-{
-    return rules == velkor::rules::classic ? velkor::is_word_byte<classic_rules>(b)
-                                           : velkor::is_word_byte<pipeline_rules>(b);
-}
-
-// Where a chunk starts, from the `available` bytes at its nominal start. Fewer than a window's bytes are
-// available only where the file ends.
-struct cut {
-    std::size_t at;
-    bool inside_word;
-};
-
-cut cut_in(velkor::rules rules, const char* bytes, std::size_t available)
-{
-    const std::size_t window = std::min(available, cut_window);
-    for (std::size_t k = 0; k < window; ++k)
-        if (!is_word_byte(rules, static_cast<unsigned char>(bytes[k])))
-            return {k, false};
-    // Word bytes throughout: a full window holds a run longer than any key, cut past the window, whatever
-    // follows; a short one runs to the file's end.
-    return {window, window == cut_window};
-}
-
 // One chunk's translation on its way to the writer.
 struct slot {
     enum class state { free, busy, ready };
@@ -61,8 +31,8 @@ struct slot {
 class chunk_pool {
 public:
     chunk_pool(platform::input_file& input, direction from, velkor::rules rules, unsigned workers, std::size_t chunk)
-        : input_(input), rules_(rules), chunk_size_(std::max(chunk, cut_window)), read_size_(chunk_size_ + cut_window),
-          slots_(workers + 2)
+        : input_(input), rules_(rules), chunk_size_(std::max(chunk, cut_window())),
+          read_size_(chunk_size_ + cut_window()), slots_(workers + 2)
     {
         for (unsigned k = 0; k < workers; ++k)
             translators_.push_back(std::make_unique<translator>(from, rules));
@@ -162,19 +132,15 @@ private:
         }
         s.error = 0;
         const bool more = n == read_size_;
-        const cut from = chunk == 0 ? cut{0, false} : cut_in(rules_, piece, n);
+        // Fewer than a window's bytes past a chunk's start are there only where the file ends.
+        const text_cut from = chunk == 0 ? text_cut{0, false} : cut(rules_, {piece, n});
         std::size_t end = n;
         if (n > chunk_size_)
-            end = chunk_size_ + cut_in(rules_, piece + chunk_size_, n - chunk_size_).at;
+            end = chunk_size_ + cut(rules_, {piece + chunk_size_, n - chunk_size_}).at;
         s.last = !more && end == n;
         const std::size_t begin = std::min(from.at, end);
-        if (from.inside_word) {
-            // The chunk goes on with a run longer than any key, which the last chunk's translator wrote as it
-            // streamed: this one is put in the same state by a run of its own, whose translation is dropped.
-            constexpr std::string_view long_run = "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx";
-            static_assert(long_run.size() >= cut_window);
-            converter.feed(long_run.substr(0, cut_window), s.translated.get(), room_);
-        }
+        if (from.inside_word)
+            converter.go_on_inside_word();
         s.size = converter.feed({piece + begin, end - begin}, s.translated.get(), room_);
         s.size += converter.finish(s.translated.get() + s.size, room_ - s.size);
     }

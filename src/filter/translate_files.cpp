@@ -1,10 +1,10 @@
-#include "filter/translate_files.hpp"
+#include "translate_files.hpp"
 
-#include "filter/diagnostics.hpp"
-#include "filter/translate_chunks.hpp"
+#include "diagnostics.hpp"
+#include "pieces/piece_translation.hpp"
 #include "platform/input_file.hpp"
 #include "platform/screen.hpp"
-#include "translate/piece_translation.hpp"
+#include "translate_chunks.hpp"
 
 #include <algorithm>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "support/convert_in_pieces.hpp"
 
-#include "translate/word_converter.hpp"
+#include "engine/word_converter.hpp"
+#include "support/engine_modes.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -13,8 +14,8 @@ namespace {
 // Collects what one of the converter's ways of writing gives.
 class collector {
 public:
-    collector(direction from, velkor::rules rules, converter_api api, kernel blocks)
-        : engine_(from, rules, blocks), translator_(from, rules), api_(api)
+    collector(direction from, velkor::rules rules, converter_api api, engine::kernel blocks)
+        : engine_(engine_direction(from), engine_rules(rules), blocks), translator_(from, rules), api_(api)
     {}
 
     void feed(std::string_view piece)
@@ -63,7 +64,7 @@ private:
         whole_.append(out.get(), written);
     }
 
-    word_converter engine_;
+    engine::word_converter engine_;
     translator translator_;
     converter_api api_;
     std::string whole_;
@@ -72,7 +73,7 @@ private:
 }  // namespace
 
 std::string convert_in_pieces(std::string_view text, direction from, velkor::rules rules,
-                              std::span<const std::size_t> lengths, converter_api api, kernel blocks)
+                              std::span<const std::size_t> lengths, converter_api api, engine::kernel blocks)
 {
     const bool cut = std::any_of(lengths.begin(), lengths.end(), [](std::size_t n) { return n > 0; });
     collector converted(from, rules, api, blocks);

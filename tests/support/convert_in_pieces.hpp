@@ -1,6 +1,6 @@
 #pragma once
 
-#include "translate/kernel_choice.hpp"
+#include "engine/kernel_choice.hpp"
 
 #include <velkor/velkor.hpp>
 
@@ -23,6 +23,6 @@ enum class converter_api {
 // block of exactly its size, so that a sanitizer sees any byte read or written beyond it. `blocks` is the
 // engine's kernel; the APIs choose their own.
 std::string convert_in_pieces(std::string_view text, direction from, rules rules, std::span<const std::size_t> lengths,
-                              converter_api api, kernel blocks = best_kernel());
+                              converter_api api, engine::kernel blocks = engine::best_kernel());
 
 }  // namespace velkor::test

@@ -1,6 +1,6 @@
 #include "support/expected_output.hpp"
 
-#include "translate/banner.hpp"
+#include "cli/banner.hpp"
 
 namespace velkor::test {
 

@@ -2,11 +2,13 @@
 
 namespace velkor::test {
 
+using engine::kernel;
+
 std::vector<kernel> kernels_here()
 {
     std::vector<kernel> kernels;
     for (const kernel k : {kernel::portable, kernel::sse2, kernel::avx2})
-        if (runs_here(k))
+        if (engine::runs_here(k))
             kernels.push_back(k);
     return kernels;
 }

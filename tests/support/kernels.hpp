@@ -1,6 +1,6 @@
 #pragma once
 
-#include "translate/kernel_choice.hpp"
+#include "engine/kernel_choice.hpp"
 
 #include <string_view>
 #include <vector>
@@ -8,8 +8,8 @@
 namespace velkor::test {
 
 // Every kernel this CPU runs, the portable one first: each must give what the others give.
-std::vector<kernel> kernels_here();
+std::vector<engine::kernel> kernels_here();
 
-std::string_view kernel_name(kernel k);
+std::string_view kernel_name(engine::kernel k);
 
 }  // namespace velkor::test

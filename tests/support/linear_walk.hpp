@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vocabulary/keywords.hpp"
+#include "engine/keywords.hpp"
 
 #include <velkor/velkor.hpp>
 
@@ -23,7 +23,7 @@ inline std::string lowercase(std::string_view word)
 // lowercased word gives the other column. The converter's index must find exactly this.
 inline std::string_view linear_walk(std::string_view lower_word, direction from)
 {
-    for (const keyword_entry& row : keywords) {
+    for (const engine::keyword_entry& row : engine::keywords) {
         const bool english = from == direction::english_to_velkor;
         if (lower_word == (english ? row.english : row.velkor))
             return english ? row.velkor : row.english;

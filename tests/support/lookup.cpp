@@ -1,6 +1,7 @@
 #include "support/lookup.hpp"
 
-#include "translate/keyword_index.hpp"
+#include "engine/keyword_index.hpp"
+#include "support/engine_modes.hpp"
 
 #include <cstring>
 
@@ -8,11 +9,12 @@ namespace velkor {
 
 std::string_view find_translation(std::string_view word, direction from)
 {
-    if (word.size() > keyword_index::max_key_letters)
+    if (word.size() > engine::keyword_index::max_key_letters)
         return {};
-    unsigned char letters[keyword_index::max_key_letters] = {};
+    unsigned char letters[engine::keyword_index::max_key_letters] = {};
     std::memcpy(letters, word.data(), word.size());
-    const keyword_index::entry* const found = index_for(from).find(letters, word.size());
+    const engine::keyword_index::entry* const found
+        = engine::index_for(test::engine_direction(from)).find(letters, word.size());
     return found == nullptr ? std::string_view() : found->translation();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace velkor {
+namespace velkor::engine {
 
 // Letters are A-Z and a-z only, whatever the locale: no byte above 0x7F is a letter, and case mapping
 // moves between A-Z and a-z alone.
@@ -23,4 +23,4 @@ constexpr char to_upper(char c)
     return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~case_bit) : c;
 }
 
-}  // namespace velkor
+}  // namespace velkor::engine

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "translate/kernel_choice.hpp"
-#include "translate/keyword_index.hpp"
-#include "translate/word_kernel.hpp"
-
-#include <velkor/velkor.hpp>
+#include "kernel_choice.hpp"
+#include "keyword_index.hpp"
+#include "modes.hpp"
+#include "word_kernel.hpp"
 
 #include <cstddef>
 #include <string_view>
 
-namespace velkor {
+namespace velkor::engine {
 
 // Translates a stream of bytes that arrives in pieces, under one of the two rule sets of velkor.h. A word is
 // looked up in lower case; what is written for it takes its case as the rules say, and every other byte passes
@@ -17,7 +16,7 @@ namespace velkor {
 // pieces end. The text is read in blocks by `blocks`, or by the portable kernel if this CPU cannot run it.
 class word_converter {
 public:
-    word_converter(direction from, velkor::rules rules, kernel blocks = best_kernel());
+    word_converter(direction from, engine::rules rules, kernel blocks = best_kernel());
 
     // The room one feed() or finish() call may need in its output buffer for `input_size` bytes of input; the
     // largest size_t when that is more than a size_t holds.
@@ -29,6 +28,10 @@ public:
 
     // The input has ended: writes the translation of the word still open, if any.
     char* finish(char* out);
+
+    // The text goes on with a word too long for any translation, whose bytes so far were translated elsewhere.
+    // False, changing nothing, when a word is open here already.
+    bool go_on_inside_long_word();
 
 private:
     using byte = unsigned char;
@@ -49,7 +52,7 @@ private:
     char* hold_word(const byte* word, std::size_t length, char* out);
 
     const keyword_index& index_;
-    velkor::rules rules_;
+    engine::rules rules_;
     // Both chosen once, for the rules and the kernel.
     char* (word_converter::*feed_)(std::string_view input, char* out);
     block_translator translate_blocks_;
@@ -60,4 +63,4 @@ private:
     bool streaming_ = false;
 };
 
-}  // namespace velkor
+}  // namespace velkor::engine

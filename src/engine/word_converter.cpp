@@ -1,12 +1,12 @@
-#include "translate/word_converter.hpp"
+#include "word_converter.hpp"
 
-#include "translate/byte_blocks.hpp"
-#include "translate/rules.hpp"
+#include "byte_blocks.hpp"
+#include "rules.hpp"
 
 #include <cstring>
 #include <limits>
 
-namespace velkor {
+namespace velkor::engine {
 
 namespace {
 
@@ -56,11 +56,11 @@ constexpr std::size_t write_ahead = std::size_t{64} + sizeof(keyword_index::entr
 
 }  // namespace
 
-word_converter::word_converter(direction from, velkor::rules rules, kernel blocks)
+word_converter::word_converter(direction from, engine::rules rules, kernel blocks)
     : index_(index_for(from)), rules_(rules),
-      feed_(rules == velkor::rules::classic ? &word_converter::feed_by<classic_rules>
+      feed_(rules == engine::rules::classic ? &word_converter::feed_by<classic_rules>
                                             : &word_converter::feed_by<pipeline_rules>),
-      translate_blocks_(rules == velkor::rules::classic ? blocks_for<classic_rules>(blocks)
+      translate_blocks_(rules == engine::rules::classic ? blocks_for<classic_rules>(blocks)
                                                         : blocks_for<pipeline_rules>(blocks))
 {}
 
@@ -114,7 +114,15 @@ char* word_converter::finish(char* out)
     streaming_ = false;
     if (held_length_ == 0)
         return out;
-    return rules_ == velkor::rules::classic ? flush_held<classic_rules>(out) : flush_held<pipeline_rules>(out);
+    return rules_ == engine::rules::classic ? flush_held<classic_rules>(out) : flush_held<pipeline_rules>(out);
+}
+
+bool word_converter::go_on_inside_long_word()
+{
+    if (streaming_ || held_length_ > 0)
+        return false;
+    streaming_ = true;
+    return true;
 }
 
 // The letters at the start of a piece that go on with the word left open by the last one.
@@ -175,4 +183,4 @@ char* word_converter::end_word(char* word_out, std::size_t length) const
     return found == nullptr ? word_out + length : write_translation<Rules>(letters, length, *found, word_out);
 }
 
-}  // namespace velkor
+}  // namespace velkor::engine

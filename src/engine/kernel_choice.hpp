@@ -1,6 +1,6 @@
 #pragma once
 
-namespace velkor {
+namespace velkor::engine {
 
 // The ways the converter can read a text in blocks: the portable one on any CPU, the others where the CPU has
 // their instructions (avx2 also takes BMI1 and BMI2, which every CPU with AVX2 has). All give the same output.
@@ -12,4 +12,4 @@ bool runs_here(kernel k);
 // The fastest kernel this CPU runs.
 kernel best_kernel();
 
-}  // namespace velkor
+}  // namespace velkor::engine

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <iterator>
 
+namespace velkor::engine {
+
 // One row of the vocabulary: an English word and its Velkor counterpart.
 struct keyword_entry {
     const char* english;
@@ -589,3 +591,5 @@ inline constexpr keyword_entry keywords[] = {
 };
 
 inline constexpr std::size_t keyword_count = std::size(keywords);
+
+}  // namespace velkor::engine

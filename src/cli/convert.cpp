@@ -1,8 +1,8 @@
-#include "translate/convert.hpp"
+#include "convert.hpp"
 
+#include "banner.hpp"
+#include "pieces/piece_translation.hpp"
 #include "platform/screen.hpp"
-#include "translate/banner.hpp"
-#include "translate/piece_translation.hpp"
 
 #include <memory>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "translate/ascii.hpp"
-#include "translate/rules.hpp"
+#include "ascii.hpp"
+#include "rules.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <immintrin.h>
 #endif
 
-namespace velkor {
+namespace velkor::engine {
 
 // The ways of reading a text a block at a time, `units` steps of `Step` to a block. copy() copies the `width`
 // bytes that follow the last block copied to the output as an untranslated text comes out, and returns one
@@ -164,4 +164,4 @@ using avx2_blocks = step_blocks<avx2_step, 2>;
 
 #endif
 
-}  // namespace velkor
+}  // namespace velkor::engine

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "translate/ascii.hpp"
-#include "vocabulary/keywords.hpp"
-
-#include <velkor/velkor.hpp>
+#include "ascii.hpp"
+#include "keywords.hpp"
+#include "modes.hpp"
 
 #include <algorithm>
 #include <array>
@@ -14,7 +13,7 @@
 #include <string_view>
 #include <type_traits>
 
-namespace velkor {
+namespace velkor::engine {
 
 // Walking the vocabulary from row 0 costs up to 563 string comparisons for every word. This open-addressing
 // table, built from `keywords` at compile time, answers the same question (the first row whose column equals
@@ -198,4 +197,4 @@ constexpr const keyword_index& index_for(direction from)
     return from == direction::english_to_velkor ? english_index : velkor_index;
 }
 
-}  // namespace velkor
+}  // namespace velkor::engine

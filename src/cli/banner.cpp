@@ -1,7 +1,7 @@
-#include "translate/banner.hpp"
+#include "banner.hpp"
 
+#include "credits.hpp"
 #include "platform/screen.hpp"
-#include "translate/credits.hpp"
 
 #include <string_view>
 

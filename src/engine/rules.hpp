@@ -1,8 +1,8 @@
 #pragma once
 
-#include "translate/ascii.hpp"
+#include "ascii.hpp"
 
-namespace velkor {
+namespace velkor::engine {
 
 // The two rule sets of velkor.h, as the converter's code is instantiated for each. Under the classic rules a
 // word is letters alone and an unknown word comes out lowercased but for its first letter. Under the pipeline
@@ -33,4 +33,4 @@ constexpr char untranslated(unsigned char b)
     return static_cast<char>(Rules::lowercase_unknown && is_letter(b) ? b | case_bit : b);
 }
 
-}  // namespace velkor
+}  // namespace velkor::engine

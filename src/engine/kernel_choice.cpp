@@ -1,8 +1,8 @@
-#include "translate/kernel_choice.hpp"
+#include "kernel_choice.hpp"
 
 #include <initializer_list>
 
-namespace velkor {
+namespace velkor::engine {
 
 bool runs_here(kernel k)
 {
@@ -23,4 +23,4 @@ kernel best_kernel()
     return kernel::portable;
 }
 
-}  // namespace velkor
+}  // namespace velkor::engine

@@ -1,4 +1,4 @@
-#include "translate/piece_translation.hpp"
+#include "pieces/piece_translation.hpp"
 
 namespace velkor {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "translate/ascii.hpp"
-#include "translate/keyword_index.hpp"
-#include "translate/rules.hpp"
+#include "ascii.hpp"
+#include "keyword_index.hpp"
+#include "rules.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace velkor {
+namespace velkor::engine {
 
 // Writes at `out` the translation `found` of the `length` letters at `letters`, whose case it takes as the
 // rules say; `letters` may be `out` itself. Writes the whole of found.value, and returns the translation's end.
@@ -88,4 +88,4 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
     return {p, out + (p - in), open ? word : nullptr};
 }
 
-}  // namespace velkor
+}  // namespace velkor::engine
