@@ -7,12 +7,14 @@
 FOLDER/NAME.txt gives FOLDER/NAME.txt.vk (NAME.txt.en with --to-english); --pattern chooses other files. On a
 cluster of many machines the folder must be at the same path on every worker, on a shared file system, and the
 workers need the module velkor. A translation is written under a temporary name and renamed when complete, so
-that no half-written file ever has the output's name.
+that no half-written file ever has the output's name. A file that cannot be read or written is reported, the
+others are translated all the same, and the exit status is then 1.
 """
 
 import argparse
 import contextlib
 import os
+import sys
 from pathlib import Path
 
 from distributed import Client, LocalCluster
@@ -22,7 +24,8 @@ import velkor
 PIECE_SIZE = 1 << 20  # read in pieces, so that a file of any size fits in a worker's memory
 
 
-def translate_file(path: str, to_english: bool, classic: bool, suffix: str) -> str:
+def translate_file(path: str, to_english: bool, classic: bool, suffix: str) -> str | None:
+    """Translates the file at `path` into the file beside it; None, or what went wrong."""
     output = path + suffix
     partial = f"{output}.{os.getpid()}.partial"
     translator = velkor.Translator(to_english=to_english, classic=classic)
@@ -32,10 +35,10 @@ def translate_file(path: str, to_english: bool, classic: bool, suffix: str) -> s
                 target.write(translator.feed(piece))
             target.write(translator.finish())
         os.replace(partial, output)
-    except BaseException:
+    except OSError as error:
         Path(partial).unlink(missing_ok=True)
-        raise
-    return output
+        return f"{error.filename2 or error.filename}: {error.strerror}"
+    return None
 
 
 def main() -> None:
@@ -49,6 +52,8 @@ def main() -> None:
     args = parser.parse_args()
     if not args.folder.is_dir():
         parser.error(f"{args.folder} is not a folder")
+    if args.workers < 1:
+        parser.error("--workers must be 1 or more")
     paths = sorted(str(path.resolve()) for path in args.folder.glob(args.pattern) if path.is_file())
     suffix = ".en" if args.to_english else ".vk"
 
@@ -58,8 +63,11 @@ def main() -> None:
         client = stack.enter_context(Client(cluster))
         workers = len(client.scheduler_info()["workers"])
         futures = client.map(translate_file, paths, to_english=args.to_english, classic=args.classic, suffix=suffix)
-        outputs = client.gather(futures)
-    print(f"{len(outputs)} files translated by {workers} workers into *{suffix}")
+        failed = [problem for problem in client.gather(futures) if problem is not None]
+    for problem in failed:
+        print(f"{parser.prog}: {problem}", file=sys.stderr)
+    print(f"{len(paths) - len(failed)} files translated by {workers} workers into *{suffix}")
+    sys.exit(1 if failed else 0)
 
 
 if __name__ == "__main__":

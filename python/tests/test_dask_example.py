@@ -28,14 +28,16 @@ def write_corpus(folder, count: int) -> list:
     return paths
 
 
-def run_example(folder, workers: int, *options: str) -> str:
+def run_example(folder, workers: int, *options: str, status: int = 0) -> subprocess.CompletedProcess:
     command = [sys.executable, str(EXAMPLE), str(folder), "--workers", str(workers), *options]
-    return subprocess.run(command, stdout=subprocess.PIPE, check=True, text=True, timeout=600).stdout
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=600)
+    assert result.returncode == status, result.stderr
+    return result
 
 
 def test_a_folder_on_four_worker_processes(tmp_path) -> None:
     paths = write_corpus(tmp_path, 300)
-    assert run_example(tmp_path, 4) == "300 files translated by 4 workers into *.vk\n"
+    assert run_example(tmp_path, 4).stdout == "300 files translated by 4 workers into *.vk\n"
     for path in paths:
         assert path.with_name(path.name + ".vk").read_bytes() == run_filter(path.read_bytes()), path.name
     assert sorted(item.name for item in tmp_path.iterdir() if not item.name.startswith("text")) == ["notes.md"]
@@ -44,6 +46,18 @@ def test_a_folder_on_four_worker_processes(tmp_path) -> None:
 
 def test_back_to_english_under_the_classic_rules(tmp_path) -> None:
     paths = write_corpus(tmp_path, 40)
-    assert run_example(tmp_path, 2, "--to-english", "--classic").endswith("by 2 workers into *.en\n")
+    assert run_example(tmp_path, 2, "--to-english", "--classic").stdout.endswith("by 2 workers into *.en\n")
     for path in paths:
         assert path.with_name(path.name + ".en").read_bytes() == run_filter(path.read_bytes(), True, True)
+
+
+def test_a_file_that_cannot_be_written_is_reported_and_the_others_translated(tmp_path) -> None:
+    paths = write_corpus(tmp_path, 6)
+    (tmp_path / "text002.txt.vk").mkdir()  # the output's name is taken by a folder
+    result = run_example(tmp_path, 2, status=1)
+    assert result.stdout == "5 files translated by 2 workers into *.vk\n"
+    assert result.stderr == f"translate_folder.py: {tmp_path / 'text002.txt.vk'}: Is a directory\n"
+    for path in paths:
+        if path.name != "text002.txt":
+            assert path.with_name(path.name + ".vk").read_bytes() == run_filter(path.read_bytes())
+    assert not list(tmp_path.glob("*.partial")), "a half-written file was left"
