@@ -16,7 +16,11 @@ SOURCE_ROOT = Path(__file__).resolve().parent.parent
 
 def project_version() -> str:
     """The version of project() in the top CMakeLists.txt, the one source of the version."""
-    found = re.search(r"project\(velkor VERSION (\S+)", (SOURCE_ROOT / "CMakeLists.txt").read_text())
+    project = SOURCE_ROOT / "CMakeLists.txt"
+    if not project.is_file():
+        raise RuntimeError(f"no {project}: the package builds in velkor's source tree, from its folder python/, "
+                           "as a wheel (python -m build --no-isolation --wheel python) or by pip install ./python")
+    found = re.search(r"project\(velkor VERSION (\S+)", project.read_text())
     if found is None:
         raise RuntimeError("no project(velkor VERSION ...) in CMakeLists.txt")
     return found.group(1)
