@@ -15,6 +15,7 @@ TEXTS = {
     "punctuation and digits": b"girl1 2girl girl_girl girl-friend (girl) 'girl' \"mad\"\tgirl\r\nend",
     "no line end": b"mad mad mad",
     "every byte value": bytes(range(256)) * 3,
+    "code points": ("".join(map(chr, range(1, 0x800))) + " girl\U0001F600girl 日本語 girl\u2028mad").encode(),
     "nul bytes": b"girl\0mad\0\0friends",
     "long unknown word": b"girl " + b"x" * 10_000 + b" girl",
     "large": b"The girl said mad things to her friends, GIRL! " * 20_000,
@@ -31,9 +32,16 @@ def test_bytes_like_give_the_filters_bytes(text: bytes, to_english: bool, classi
         assert result == expected
 
 
+def is_utf8(data: bytes) -> bool:
+    try:
+        data.decode()
+    except UnicodeDecodeError:
+        return False
+    return True
+
+
 @DIRECTIONS_AND_RULES
-@pytest.mark.parametrize("name", [name for name, text in TEXTS.items() if name != "every byte value" and
-                                  name != "accents in latin-1"])
+@pytest.mark.parametrize("name", [name for name, text in TEXTS.items() if is_utf8(text)])
 def test_str_is_translated_as_utf8(name: str, to_english: bool, classic: bool) -> None:
     text = TEXTS[name].decode()
     result = velkor.translate(text, to_english=to_english, classic=classic)
