@@ -11,6 +11,21 @@ from conftest import run_filter
 TEXTS = [word * 50_000 for word in (b"The girl laughed. ", b"friends MAD policeman, ", b"dizzika? ", b"caf\xc3\xa9 mad ")]
 
 
+def run_together(*calls) -> None:
+    """Runs each call in a thread of its own, all let go at once, and waits for them all."""
+    start = threading.Barrier(len(calls))
+
+    def when_all_ready(call):
+        start.wait()
+        call()
+
+    threads = [threading.Thread(target=when_all_ready, args=(call,)) for call in calls]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+
+
 def test_four_threads_on_four_texts() -> None:
     expected = [run_filter(text) for text in TEXTS]
     with ThreadPoolExecutor(4) as pool:
@@ -20,42 +35,33 @@ def test_four_threads_on_four_texts() -> None:
 
 def test_two_threads_feeding_one_translator_take_turns() -> None:
     translator = velkor.Translator()
-    start = threading.Barrier(2)
     wrong = []
 
     def feed_many(text: bytes) -> None:
         expected = run_filter(text)
-        start.wait()
         for _ in range(40):
             result = translator.feed(text)
             if result != expected:
                 wrong.append(result[:80])
 
-    threads = [threading.Thread(target=feed_many, args=(text,)) for text in TEXTS[:2]]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
+    run_together(lambda: feed_many(TEXTS[0]), lambda: feed_many(TEXTS[1]))
     assert wrong == []
     assert translator.finish() == b""
 
 
-def test_a_kind_refused_in_one_thread_while_another_feeds() -> None:
-    translator = velkor.Translator()
-    translator.feed(b"")
-    refused = []
+def test_two_threads_starting_texts_of_both_kinds_at_once() -> None:
+    # Whichever thread comes first sets the text's kind; the other, waiting on the translator, is refused.
+    text = TEXTS[0]
+    for _ in range(30):
+        translator = velkor.Translator()
+        outcomes = []
 
-    def feed_str() -> None:
-        for _ in range(20):
+        def feed(piece) -> None:
             try:
-                translator.feed("girl ")
+                translator.feed(piece)
+                outcomes.append("fed")
             except TypeError:
-                refused.append(True)
+                outcomes.append("refused")
 
-    expected = run_filter(TEXTS[0])
-    thread = threading.Thread(target=feed_str)
-    thread.start()
-    for _ in range(20):
-        assert translator.feed(TEXTS[0]) == expected
-    thread.join()
-    assert len(refused) == 20
+        run_together(lambda: feed(text), lambda: feed(text.decode()))
+        assert sorted(outcomes) == ["fed", "refused"]
