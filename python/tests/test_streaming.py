@@ -5,7 +5,7 @@ import pytest
 import velkor
 from conftest import DIRECTIONS_AND_RULES, as_bytes, run_filter
 
-SHORT = "The GIRL's friends smirroked; mad café dizzika!"
+SHORT = "The GIRL's friends smirroked; mad café dizzika! naïvetéNAÏVETÉnaïvetéçà girl"
 
 
 def feed_in_pieces(translator: velkor.Translator, pieces: list) -> list:
