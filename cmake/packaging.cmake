@@ -2,7 +2,7 @@
 # Debian packages of the same files, split the Debian way by install component: `program` is the package velkor,
 # `runtime` the shared library's libvelkor1, `development` the header, link and build files of libvelkor-dev,
 # `python` the Python module of python3-velkor (with VELKOR_PYTHON).
-# A component without install rules makes no package; the `package` preset builds all three.
+# A component without install rules makes no package; the `package` preset builds all four.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME velkor)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvelkor${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvelkor-dev)
