@@ -6,9 +6,10 @@
 
 FOLDER/NAME.txt gives FOLDER/NAME.txt.vk (NAME.txt.en with --to-english); --pattern chooses other files. On a
 cluster of many machines the folder must be at the same path on every worker, on a shared file system, and the
-workers need the module velkor. A translation is written under a temporary name and renamed when complete, so
-that no half-written file ever has the output's name. A file that cannot be read or written is reported, the
-others are translated all the same, and the exit status is then 1.
+workers need the module velkor: the package python3-velkor under Debian's dask-worker, or a virtual
+environment's `python3 -m distributed.cli.dask_worker`. A translation is written under a temporary name and
+renamed when complete, so that no half-written file ever has the output's name. A file that cannot be read or
+written is reported, the others are translated all the same, and the exit status is then 1.
 """
 
 import argparse
@@ -22,6 +23,7 @@ from distributed import Client, LocalCluster
 import velkor
 
 PIECE_SIZE = 1 << 20  # read in pieces, so that a file of any size fits in a worker's memory
+WORKER_WAIT = 60  # seconds that a cluster's scheduler may go without a worker before giving up
 
 
 def translate_file(path: str, to_english: bool, classic: bool, suffix: str) -> str | None:
@@ -61,12 +63,16 @@ def main() -> None:
         cluster = args.scheduler or stack.enter_context(
             LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True, dashboard_address=None))
         client = stack.enter_context(Client(cluster))
+        try:
+            client.wait_for_workers(1, timeout=WORKER_WAIT)
+        except TimeoutError:
+            sys.exit(f"{parser.prog}: the scheduler at {args.scheduler} has had no worker for {WORKER_WAIT} s")
         workers = len(client.scheduler_info()["workers"])
         futures = client.map(translate_file, paths, to_english=args.to_english, classic=args.classic, suffix=suffix)
         failed = [problem for problem in client.gather(futures) if problem is not None]
     for problem in failed:
         print(f"{parser.prog}: {problem}", file=sys.stderr)
-    print(f"{len(paths) - len(failed)} files translated by {workers} workers into *{suffix}")
+    print(f"{len(paths) - len(failed)} files translated by {workers} worker{'s' if workers > 1 else ''} into *{suffix}")
     sys.exit(1 if failed else 0)
 
 

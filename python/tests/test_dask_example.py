@@ -5,6 +5,8 @@ import random
 import subprocess
 import sys
 
+import pytest
+
 import velkor
 from conftest import SOURCE_ROOT, run_filter
 
@@ -61,3 +63,18 @@ def test_a_file_that_cannot_be_written_is_reported_and_the_others_translated(tmp
         if path.name != "text002.txt":
             assert path.with_name(path.name + ".vk").read_bytes() == run_filter(path.read_bytes())
     assert not list(tmp_path.glob("*.partial")), "a half-written file was left"
+
+
+# Debian's distributed starts its event loop in a way that its tornado deprecates.
+@pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
+def test_a_running_cluster_by_its_schedulers_address(tmp_path) -> None:
+    # As on many machines: the example only connects, to a cluster that outlives it.
+    from distributed import LocalCluster
+
+    paths = write_corpus(tmp_path, 20)
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+        result = run_example(tmp_path, 1, "--scheduler", cluster.scheduler_address)
+        assert len(cluster.scheduler_info["workers"]) == 2
+    assert result.stdout == "20 files translated by 2 workers into *.vk\n"
+    for path in paths:
+        assert path.with_name(path.name + ".vk").read_bytes() == run_filter(path.read_bytes())
