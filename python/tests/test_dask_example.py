@@ -1,5 +1,5 @@
-"""examples/python/translate_folder.py on a local Dask cluster of 4 worker processes, file by file against
-velkor-filter."""
+"""examples/python/translate_folder.py on local Dask clusters of worker processes, four of them for a few
+hundred files, each output against velkor-filter."""
 
 import random
 import subprocess
