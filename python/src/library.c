@@ -24,7 +24,7 @@ static PyObject* raise_status(velkor_status status)
 {
     if (status == VELKOR_ERROR_MEMORY)
         return PyErr_NoMemory();
-    return PyErr_Format(PyExc_SystemError, "libvelkor refused a translation (status %d)", (int)status);
+    return PyErr_Format(PyExc_SystemError, "libvelkor refused a translation: %s", velkor_status_string(status));
 }
 
 PyObject* library_translate_piece(velkor_translator* translator, const char* data, Py_ssize_t size, int finish)
