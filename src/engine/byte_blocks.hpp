@@ -162,6 +162,35 @@ struct avx2_step {
 
 using avx2_blocks = step_blocks<avx2_step, 2>;
 
+// Sixty-four bytes in an AVX-512 register, on the CPUs that have AVX-512BW: the comparison gives the word bits
+// themselves, one a byte, and the case is set under them.
+struct avx512_step {
+    static constexpr std::size_t width = 64;
+    using letters = std::uint64_t;
+
+    static void clear(letters& none) { none = 0; }
+
+    template <class Rules>
+    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t copy(const unsigned char* in, char* out,
+                                                                    letters& last_letters)
+    {
+        const __m512i b = _mm512_loadu_si512(in);
+        const __m512i folded = _mm512_or_si512(b, _mm512_set1_epi8(static_cast<char>(case_bit)));
+        const std::uint64_t found
+            = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(folded, _mm512_set1_epi8('a')), _mm512_set1_epi8(26));
+        __m512i copied = b;
+        if constexpr (Rules::lowercase_unknown) {
+            const std::uint64_t follows_letter = (found << 1) | (last_letters >> 63);
+            copied = _mm512_mask_blend_epi8(found & follows_letter, b, folded);
+            last_letters = found;
+        }
+        _mm512_storeu_si512(out, copied);
+        return Rules::high_bytes_in_words ? found | _mm512_movepi8_mask(b) : found;
+    }
+};
+
+using avx512_blocks = step_blocks<avx512_step, 1>;
+
 #endif
 
 }  // namespace velkor::engine

@@ -16,7 +16,7 @@ namespace velkor::engine {
 // pieces end. The text is read in blocks by `blocks`, or by the portable kernel if this CPU cannot run it.
 class word_converter {
 public:
-    word_converter(direction from, engine::rules rules, kernel blocks = best_kernel());
+    word_converter(direction from, engine::rules rules, kernel blocks = chosen_kernel());
 
     // The room one feed() or finish() call may need in its output buffer for `input_size` bytes of input; the
     // largest size_t when that is more than a size_t holds.
