@@ -3,6 +3,7 @@
 #include "ascii.hpp"
 #include "rules.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -172,7 +173,7 @@ struct avx512_step {
 
     template <class Rules>
     [[gnu::target("avx512f,avx512bw")]] static std::uint64_t copy(const unsigned char* in, char* out,
-                                                                    letters& last_letters)
+                                                                  letters& last_letters)
     {
         const __m512i b = _mm512_loadu_si512(in);
         const __m512i folded = _mm512_or_si512(b, _mm512_set1_epi8(static_cast<char>(case_bit)));
@@ -192,5 +193,13 @@ struct avx512_step {
 using avx512_blocks = step_blocks<avx512_step, 1>;
 
 #endif
+
+// The most bytes any kernel copies in one block.
+inline constexpr std::size_t widest_block = std::max({
+    portable_blocks::width,
+#if defined(__x86_64__)
+        sse2_blocks::width, avx2_blocks::width, avx512_blocks::width
+#endif
+});
 
 }  // namespace velkor::engine

@@ -1,6 +1,5 @@
 #include "word_converter.hpp"
 
-#include "byte_blocks.hpp"
 #include "rules.hpp"
 
 #include <cstring>
@@ -59,10 +58,6 @@ char* copy_as_untranslated(const byte* from, const byte* to, char* out)
         *out++ = untranslated<Rules>(*from++);
     return out;
 }
-
-// The most bytes a kernel writes past the output of the bytes it has read: a block of the widest kernel
-// copied at the end, and a translation's whole value array.
-constexpr std::size_t write_ahead = std::size_t{64} + sizeof(keyword_index::entry::value);
 
 }  // namespace
 
