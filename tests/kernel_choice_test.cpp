@@ -70,7 +70,8 @@ TEST(KernelChoice, TheEnvironmentChoosesAKernelThisCpuRuns)
 
 TEST(KernelChoice, NamesAreTheSettingsThatChooseThem)
 {
-    const char* const names[] = {"portable", "sse2", "avx2", "avx512"};
+    const char* const names[] = {"portable", "sse2", "avx2", "avx512", "simd128"};
+    ASSERT_EQ(std::size(names), std::size(engine::all_kernels));
     for (std::size_t k = 0; k < std::size(engine::all_kernels); ++k) {
         EXPECT_EQ(engine::kernel_name(engine::all_kernels[k]), names[k]);
         EXPECT_EQ(engine::kernel_named(names[k]), engine::all_kernels[k]);

@@ -15,6 +15,8 @@ std::string_view kernel_name(kernel k)
         return "avx2";
     case kernel::avx512:
         return "avx512";
+    case kernel::simd128:
+        return "simd128";
     }
     return "unknown";
 }
@@ -40,8 +42,13 @@ bool runs_here(kernel k)
         return __builtin_cpu_supports("avx2") && bit_instructions;
     case kernel::avx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && bit_instructions;
+    case kernel::simd128:
+        return false;
     }
     return false;
+#elif defined(__wasm_simd128__)
+    // A module compiled for SIMD loads only in an engine that has it.
+    return k == kernel::portable || k == kernel::simd128;
 #else
     return k == kernel::portable;
 #endif
@@ -49,7 +56,7 @@ bool runs_here(kernel k)
 
 kernel best_kernel()
 {
-    for (const kernel k : {kernel::avx2, kernel::sse2})
+    for (const kernel k : {kernel::avx2, kernel::sse2, kernel::simd128})
         if (runs_here(k))
             return k;
     return kernel::portable;

@@ -7,11 +7,12 @@ namespace velkor::engine {
 
 // The ways the converter can read a text in blocks: the portable one on any CPU, the others where the CPU has
 // their instructions (avx2 and avx512 also take BMI1 and BMI2, which every CPU with AVX2 has; avx512 takes
-// AVX-512F and AVX-512BW). All give the same output.
-enum class kernel { portable, sse2, avx2, avx512 };
+// AVX-512F and AVX-512BW), and simd128 in WebAssembly built for SIMD, which cannot ask its engine at run time.
+// All give the same output.
+enum class kernel { portable, sse2, avx2, avx512, simd128 };
 
 // Every kernel, the slowest first.
-inline constexpr kernel all_kernels[] = {kernel::portable, kernel::sse2, kernel::avx2, kernel::avx512};
+inline constexpr kernel all_kernels[] = {kernel::portable, kernel::sse2, kernel::avx2, kernel::avx512, kernel::simd128};
 
 // The kernel's name, as VELKOR_KERNEL gives it.
 std::string_view kernel_name(kernel k);
