@@ -24,8 +24,9 @@ void join(std::thread& writer, std::thread& reader)
 }  // namespace
 
 piece_translation::piece_translation(direction from, velkor::rules rules)
-    : converter_(from, rules), room_(converter_.output_bound(read_size)),
-      pieces_{platform::make_aligned_buffer(read_size), platform::make_aligned_buffer(read_size)},
+    : converter_(from, rules),
+      room_(converter_.output_bound(read_size)), pieces_{platform::make_aligned_buffer(read_size),
+                                                         platform::make_aligned_buffer(read_size)},
       translations_{platform::make_aligned_buffer(room_), platform::make_aligned_buffer(room_)}
 {}
 
@@ -37,8 +38,8 @@ piece_translation::read_piece piece_translation::read_next(const platform::input
 
 // An error ends the text as the input's end does, and becomes the input's own only here, in the order of the
 // pieces, so that an error read ahead of a piece whose delivery fails is never reported.
-piece_translation::translated_piece piece_translation::translate(platform::input_file& input,
-                                                                 const read_piece& piece, char* into)
+piece_translation::translated_piece piece_translation::translate(platform::input_file& input, const read_piece& piece,
+                                                                 char* into)
 {
     if (piece.size < 0)
         input.fail(piece.error);
@@ -56,7 +57,8 @@ void piece_translation::run(platform::input_file& input, const std::function<boo
 void piece_translation::run_in_turn(platform::input_file& input, const std::function<bool(std::string_view)>& deliver)
 {
     for (;;) {
-        const translated_piece translated = translate(input, read_next(input, pieces_[0].get()), translations_[0].get());
+        const translated_piece translated
+            = translate(input, read_next(input, pieces_[0].get()), translations_[0].get());
         if (!deliver({translated.bytes, translated.size}) || translated.last)
             return;
     }
