@@ -83,18 +83,6 @@ struct portable_step {
         // Bit 7 of each byte, gathered into the low eight bits.
         return ((words >> 7) * 0x0102040810204080u) >> 56;
     }
-
-    static constexpr std::uint64_t each_byte(unsigned char b) { return 0x0101010101010101u * b; }
-
-    // Bit 7 of each byte of the result is set where that byte of `b` is a letter.
-    static constexpr std::uint64_t letter_bits(std::uint64_t b)
-    {
-        const std::uint64_t folded = b | each_byte(case_bit);  // upper case onto lower case
-        const std::uint64_t low7 = folded & each_byte(0x7F);   // so that no sum below carries into the next byte
-        const std::uint64_t from_a = low7 + each_byte(0x80 - 'a');
-        const std::uint64_t past_z = low7 + each_byte(0x80 - 'z' - 1);
-        return from_a & ~past_z & ~folded & each_byte(0x80);
-    }
 };
 
 using portable_blocks = step_blocks<portable_step, 1>;

@@ -20,7 +20,13 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
     // A value starts with a lower-case letter, which takes the case bit of the word's first letter.
     const auto first = static_cast<char>((found.value[0] & ~case_bit) | (letters[0] & case_bit));
     if (Rules::keep_capitals && length >= 2 && keyword_index::in_capitals(letters, length)) {
-        std::transform(found.value, found.value + sizeof found.value, out, to_upper);
+        // Eight bytes at a time, without a loop over letters.
+        for (std::size_t k = 0; k < sizeof found.value; k += sizeof(std::uint64_t)) {
+            std::uint64_t b = 0;
+            std::memcpy(&b, found.value + k, sizeof b);
+            b = to_upper(b);
+            std::memcpy(out + k, &b, sizeof b);
+        }
         return out + found.value_size;
     }
     std::memcpy(out, found.value, sizeof found.value);
