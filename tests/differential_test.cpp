@@ -9,6 +9,7 @@
 #include "support/dense_text.hpp"
 #include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
+#include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,9 @@ TEST(Differential, RandomTextsOfVocabularyWords)
 // text is cut in many places: inside words, inside runs longer than any key, next to bytes above 0x7F.
 TEST(Differential, RandomTextsInChunks)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "velkor-chunks-test.txt";
+    // A folder of this run's own: two builds testing at once must not share the file.
+    const temp_dir dir;
+    const std::filesystem::path path = dir / "chunks.txt";
     std::mt19937 random(20261222);
     for (int n = 0; n < 200; ++n) {
         const std::string text = random_text(random);
@@ -153,7 +156,6 @@ TEST(Differential, RandomTextsInChunks)
             }
         }
     }
-    std::filesystem::remove(path);
 }
 
 TEST(Differential, TextsWhereEveryWordIsInTheVocabulary)

@@ -15,11 +15,6 @@ constexpr bool is_letter(unsigned char c)
     return static_cast<unsigned char>((c | case_bit) - 'a') < 26;
 }
 
-constexpr bool is_upper(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
 // Eight bytes at a time: `b` repeated in each byte of a word.
 constexpr std::uint64_t each_byte(unsigned char b)
 {

@@ -110,7 +110,7 @@ void screen_writer::write_out(std::string_view bytes)
         error_ = errno;
 }
 
-void warn(std::string_view before, std::string_view name, std::string_view after)
+void report_on_screen(std::string_view before, std::string_view name, std::string_view after)
 {
     screen.text("\n");
     screen.text(before);
