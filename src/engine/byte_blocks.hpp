@@ -20,21 +20,22 @@ namespace velkor::engine {
 // The ways of reading a text a block at a time, `units` steps of `Step` to a block. copy() copies the `width`
 // bytes that follow the last block copied to the output as an untranslated text comes out, and returns one
 // bit per byte, bit k for byte k, set where the byte belongs to a word. A gap, the text after a word the
-// caller has translated, is copied the same way by copy_gap(), a step a call, from start_gap() on; it leaves
-// alone what the next copy() knows of the last block.
+// caller has translated, is copied the same way by copy_gap(), a step of `GapStep` a call, from start_gap()
+// on; it leaves alone what the next copy() knows of the last block. A gap usually ends at the next word, a few
+// bytes on, so that a narrower step than the block's may copy it faster.
 //
 // A step copies Step::width bytes, and keeps in a Step::letters where the letters of those bytes are, for
 // the next step to know whether its first byte follows one.
-template <class Step, std::size_t units>
+template <class Step, std::size_t units, class GapStep = Step>
 class step_blocks {
 public:
     static constexpr std::size_t width = units * Step::width;
-    static constexpr std::size_t gap_width = Step::width;
+    static constexpr std::size_t gap_width = GapStep::width;
 
     step_blocks()
     {
         Step::clear(last_letters_);
-        Step::clear(gap_letters_);
+        GapStep::clear(gap_letters_);
     }
 
     template <class Rules>
@@ -47,17 +48,17 @@ public:
         return bits;
     }
 
-    void start_gap() { Step::clear(gap_letters_); }
+    void start_gap() { GapStep::clear(gap_letters_); }
 
     template <class Rules>
     void copy_gap(const unsigned char* in, char* out)
     {
-        Step::template copy<Rules>(in, out, gap_letters_);
+        GapStep::template copy<Rules>(in, out, gap_letters_);
     }
 
 private:
     typename Step::letters last_letters_;
-    typename Step::letters gap_letters_;
+    typename GapStep::letters gap_letters_;
 };
 
 // Eight bytes in a 64-bit word, for any CPU.
@@ -181,7 +182,8 @@ struct avx512_step {
     }
 };
 
-using avx512_blocks = step_blocks<avx512_step, 1>;
+// Its gaps are copied in AVX2 steps: in 64-byte ones dense text went a tenth slower.
+using avx512_blocks = step_blocks<avx512_step, 1, avx2_step>;
 
 #endif
 
