@@ -265,8 +265,10 @@ def main():
                                 for peak, (path, n) in zip(peaks, inputs))
             verdict = ""
             if most is not None:
-                verdict = f" [<= {most}" + (", flat]" if inputs is sized else "]")
-                flat = inputs is not sized or max(peaks) - min(peaks) <= 0.5
+                verdict = f" [<= {most}" + (", flat from 10 MB]" if inputs is sized else "]")
+                # Flat: within half a MiB over the inputs of 10 MB or more, which fill every buffer.
+                large = [peak for peak, (_, n) in zip(peaks, inputs) if n >= 10 * 1000 * 1000]
+                flat = inputs is not sized or not large or max(large) - min(large) <= 0.5
                 verdict += " ok" if max(peaks) <= most and flat else " MISSED"
             print(f"{label:26}{figures}{verdict}")
         for path, _ in sized[::2]:
