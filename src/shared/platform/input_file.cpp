@@ -55,16 +55,20 @@ void input_file::open_standard_input()
 
 std::size_t input_file::read(char* buffer, std::size_t size)
 {
-    if (fd_ < 0 || failed_)
+    if (failed_)
         return 0;
-    const long n = read_some(fd_, buffer, size);
+    const long n = read_unrecorded(buffer, size);
     if (n < 0) {
-        failed_ = true;
-        error_ = errno;
+        fail(errno);
         return 0;
     }
     bytes_read_ += static_cast<std::size_t>(n);
     return static_cast<std::size_t>(n);
+}
+
+long input_file::read_unrecorded(char* buffer, std::size_t size) const
+{
+    return fd_ < 0 ? 0 : read_some(fd_, buffer, size);
 }
 
 long input_file::read_at(char* buffer, std::size_t size, off_t offset) const

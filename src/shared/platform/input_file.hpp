@@ -25,6 +25,11 @@ public:
     // the input and after a read error, which failed() then reports.
     std::size_t read(char* buffer, std::size_t size);
 
+    // Reads as read() does, from a thread of its own, but leaves an error to the caller: it returns what
+    // read(2) returns, after any signal, and touches neither failed() nor error(). fail() takes the error as
+    // the file's once the caller has come to it.
+    long read_unrecorded(char* buffer, std::size_t size) const;
+
     // Reads at most `size` bytes from `offset` on, of a regular file, without moving the read position or
     // touching failed(): threads may call it at once. Returns what pread(2) returns, after any signal.
     long read_at(char* buffer, std::size_t size, off_t offset) const;
@@ -35,7 +40,8 @@ public:
     // The size of a regular file as it was opened; -1 for anything else (a pipe, a terminal, a device).
     off_t regular_size() const { return S_ISREG(identity_.st_mode) ? identity_.st_size : -1; }
 
-    // Takes a read error met by read_at() as this file's own, for failed() and error() to report.
+    // Takes a read error met by read_at() or read_unrecorded() as this file's own, for failed() and error()
+    // to report.
     void fail(int error)
     {
         failed_ = true;
