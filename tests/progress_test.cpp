@@ -68,20 +68,22 @@ TEST(Progress, IsDrawnOnATerminalWhileTheInputComes)
     EXPECT_EQ(read_file(dir / "out.vk"), repeated("dizzika\n", 1600));
 }
 
-// A regular file's first line gives the share done and the time left: one piece of 256 KiB, or with threads one
-// chunk of 1 MiB, of 2.5 MiB.
+// A regular file's first line gives the share done and the time left: after a piece of 256 KiB, or with threads
+// a chunk of 1 MiB, of 2.5 MiB (the reader of a regular file may have read a piece or two ahead by then).
 TEST(Progress, GivesARegularFilesShareOnATerminal)
 {
     const temp_dir dir;
-    const std::string text = repeated("The mad girl laughed at the policeman!\n", 2621440 / 39 + 1).substr(0, 2621440);
+    constexpr std::uint64_t size = 2621440;
+    const std::string text = repeated("The mad girl laughed at the policeman!\n", size / 39 + 1).substr(0, size);
     write_file(dir / "in.txt", text);
+    const std::regex first_line(
+        R"(\rvelkor-filter: ([0-9]+) bytes \([0-9]+\.[0-9] MiB\), [0-9]+\.[0-9] MiB/s, ([0-9]+)%, [0-9]+:[0-9]{2} left)");
     const struct {
         const char* args;
-        const char* first_line;
-        const char* share;
+        std::uint64_t step;  // what one delivery counts
     } cases[] = {
-        {"--progress in.txt", "\rvelkor-filter: 262144 bytes (0.2 MiB), ", "10%"},
-        {"--progress -j 2 in.txt", "\rvelkor-filter: 1048576 bytes (1.0 MiB), ", "40%"},
+        {"--progress in.txt", 262144},
+        {"--progress -j 2 in.txt", 1048576},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -89,12 +91,13 @@ TEST(Progress, GivesARegularFilesShareOnATerminal)
         EXPECT_TRUE(filter.wait_for("\r\n"));
         EXPECT_EQ(filter.wait_exit(), 0);
         const std::string& shown = filter.shown();
-        const std::size_t first = shown.find(c.first_line);
-        ASSERT_NE(first, std::string::npos) << shown;
-        const std::string share = shown.substr(first + std::string(c.first_line).size());
-        EXPECT_TRUE(
-            std::regex_search(share, std::regex(R"(^[0-9.]+ MiB/s, )"s + c.share + R"(, [0-9]+:[0-9]{2} left)")))
-            << share;
+        std::smatch first;
+        ASSERT_TRUE(std::regex_search(shown, first, first_line)) << shown;
+        const std::uint64_t done = std::stoull(first[1].str());
+        EXPECT_EQ(done % c.step, 0U) << shown;
+        EXPECT_GT(done, 0U) << shown;
+        EXPECT_LT(done, size) << shown;
+        EXPECT_EQ(std::stoull(first[2].str()), done * 100 / size) << shown;
         EXPECT_NE(shown.find("\rvelkor-filter: 2621440 bytes (2.5 MiB) in "), std::string::npos) << shown;
         EXPECT_EQ(read_file(dir / "out.vk"), run_program(VELKOR_FILTER_BINARY, {"in.txt"}, dir.path(), {}).out);
     }

@@ -70,7 +70,7 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
         }
         const unsigned workers = workers_for(input, jobs);
         // Under --progress each chunk, delivered in order, counts chunk_size input bytes (the last what is left);
-        // each piece counts what has been read by then.
+        // each piece counts what has been read by then, which a regular file's reader may have read ahead.
         std::uint64_t chunks = 0;
         const auto size = static_cast<std::uint64_t>(std::max<off_t>(input.regular_size(), 0));
         const deliver_function chunk_delivery = metered(meter, [&] { return std::min(++chunks * chunk_size, size); });

@@ -62,13 +62,15 @@ std::size_t input_file::read(char* buffer, std::size_t size)
         fail(errno);
         return 0;
     }
-    bytes_read_ += static_cast<std::size_t>(n);
     return static_cast<std::size_t>(n);
 }
 
 long input_file::read_unrecorded(char* buffer, std::size_t size) const
 {
-    return fd_ < 0 ? 0 : read_some(fd_, buffer, size);
+    const long n = fd_ < 0 ? 0 : read_some(fd_, buffer, size);
+    if (n > 0)
+        bytes_read_.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
+    return n;
 }
 
 long input_file::read_at(char* buffer, std::size_t size, off_t offset) const

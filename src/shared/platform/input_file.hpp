@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,8 +35,8 @@ public:
     // touching failed(): threads may call it at once. Returns what pread(2) returns, after any signal.
     long read_at(char* buffer, std::size_t size, off_t offset) const;
 
-    // The bytes read() has returned since the file was opened.
-    std::uint64_t bytes_read() const { return bytes_read_; }
+    // The bytes read() and read_unrecorded() have returned since the file was opened; any thread may ask.
+    std::uint64_t bytes_read() const { return bytes_read_.load(std::memory_order_relaxed); }
 
     // The size of a regular file as it was opened; -1 for anything else (a pipe, a terminal, a device).
     off_t regular_size() const { return S_ISREG(identity_.st_mode) ? identity_.st_size : -1; }
@@ -66,7 +67,8 @@ private:
     bool owned_ = false;
     bool failed_ = false;
     int error_ = 0;
-    std::uint64_t bytes_read_ = 0;
+    // Counted by read_unrecorded(), which a reader thread may call on a const file while another asks.
+    mutable std::atomic<std::uint64_t> bytes_read_ = 0;
     struct stat identity_ {};
     std::string name_;
 };
