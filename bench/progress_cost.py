@@ -17,7 +17,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from throughput import fill, prose_sources, run  # noqa: E402
+from throughput import command, fill, prose_sources  # noqa: E402
 
 
 def main():
@@ -43,11 +43,11 @@ def main():
             times = {label: [] for label in commands}
             for _ in range(args.rounds):
                 for label, argv in commands.items():
-                    open(out, "wb").close()
                     # The meter's line goes into a file, as in a log; the children inherit descriptor 2.
                     with open(err, "wb") as log:
                         os.dup2(log.fileno(), 2)
-                        times[label].append(run(argv, prose, out))
+                        translation = command(label, lambda inp, out, argv=argv: argv, to_stdout=True)
+                        times[label].append(translation.run(prose, out, os.environ))
                         os.dup2(saved_stderr, 2)
             shown = " ".join(workers) or "automatic workers"
             print(f"\n{shown}: median time of the reference {statistics.median(times['reference']) * 1000:.0f} ms")
