@@ -301,6 +301,12 @@ TEST_F(BadInput, StandardOutputsOwnFile)
         {"/dev/stdout, a pipe", output::captured, "", {"in.txt", "/dev/stdout"}, "", conversion(translation), 0, ""},
         {"screen only, >> in.txt", output::appended, "in.txt", {"in.txt"}, text, text, 1, refused},
         {"-d, >> in.txt", output::appended, "in.txt", {"-d", "in.txt", "out.txt"}, text, text, 1, refused},
+        // Into a file only, the translation would be of the banner read back; what options print before the
+        // input's name is not written either.
+        {"file, >> in.txt", output::appended, "in.txt", {"in.txt", "out.txt"}, text, text, 1, refused},
+        {"-n, file, >> in.txt", output::appended, "in.txt", {"-n", "in.txt", "out.txt"}, text, text, 1, refused},
+        {"-x -a, file, >> in.txt", output::appended, "in.txt", {"-x", "-a", "in.txt", "out.txt"}, text, text, 1,
+         refused},
         // clang-format on
     };
     for (const auto& c : cases) {
