@@ -207,6 +207,73 @@ TEST_F(Filter, FilesThatCannotBeReadAreReportedAndSkipped)
     EXPECT_EQ(r.status, 1);
 }
 
+// A standard input closed when the program starts (`velkor-filter <&-`) is an input that cannot be read, as
+// for cat; the files around it are still translated.
+TEST_F(Filter, ClosedStandardInputIsABadDescriptor)
+{
+    write_file(dir / "a.txt", "girl\n");
+    const std::string bad = "velkor-filter: -: "s + std::strerror(EBADF) + "\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{}, ""},
+        {{"-"}, ""},
+        {{"a.txt", "-", "a.txt"}, "dizzika\ndizzika\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args, {.stdin_closed = true});
+        EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, bad) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.status, 1) << ::testing::PrintToString(c.args);
+    }
+}
+
+// A file name in a message is quoted as a shell would need it typed, on a terminal or not: the bytes that
+// need it only, control bytes and bytes that are no character of the locale as $'...' escapes, so that a
+// name cannot drive the terminal that shows the message.
+TEST_F(Filter, FileNamesInMessagesAreQuotedForTheShell)
+{
+    const struct {
+        std::string name;
+        std::string_view locale;
+        std::string shown;
+    } cases[] = {
+        {"plain-name_1.txt", "C", "plain-name_1.txt"},
+        {"/nonexistent/\x1B[31mRED", "C", R"('/nonexistent/'$'\033''[31mRED')"},
+        {"with space", "C", "'with space'"},
+        {"a:b", "C", "'a:b'"},
+        {"tab\there\n", "C", R"('tab'$'\t''here'$'\n')"},
+        {"\x01\x7F", "C", R"(''$'\001\177')"},
+        {"$HOME*?", "C", "'$HOME*?'"},
+        {R"(a\b)", "C", R"('a\b')"},
+        // Special only at the start, or alone.
+        {"~home", "C", "'~home'"},
+        {"a~b#c", "C", "a~b#c"},
+        {"{", "C", "'{'"},
+        {"a{b}]", "C", "a{b}]"},
+        // A single quote: in double quotes where nothing else needs more, escaped otherwise.
+        {"it's", "C", R"("it's")"},
+        {"it's @home", "C", R"("it's @home")"},
+        {"it's a $", "C", R"('it'\''s a $')"},
+        {"it's\x1B", "C", R"('''it'\''s'$'\033')"},
+        {"\x1B'", "C", R"(''$'\033'\''')"},
+        // Bytes above 0x7F: a character of a UTF-8 locale passes, a control character or a stray byte does not.
+        {"caf\xC3\xA9", "C.UTF-8", "caf\xC3\xA9"},
+        {"caf\xC3\xA9", "C", R"('caf'$'\303\251')"},
+        {"\xC2\x85 \xE9", "C.UTF-8", R"(''$'\302\205'' '$'\351')"},
+        {"", "C", "''"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run({c.name}, {.locale = c.locale});
+        EXPECT_EQ(r.err, "velkor-filter: " + c.shown + ": " + std::strerror(ENOENT) + "\n") << c.shown;
+        EXPECT_EQ(r.status, 1);
+    }
+    write_file(dir / "it's", "girl\n");
+    const run_result refused = run({"it's"}, {.stdout_to = output::appended, .stdout_file = "it's"});
+    EXPECT_EQ(refused.err, "velkor-filter: \"it's\": input file is output file\n");
+}
+
 // `velkor-filter f >> f` would read its own output for ever; the file is refused and does not grow.
 TEST_F(Filter, RefusesTheFileStandardOutputWritesInto)
 {

@@ -47,9 +47,8 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
     const std::vector<const char*> standard_input_only{"-"};
     int status = 0;
     for (const char* name : files.empty() ? standard_input_only : files) {
-        if (std::string_view(name) == "-") {
-            input.open_standard_input();
-        } else if (!input.open(name)) {
+        const bool opened = std::string_view(name) == "-" ? input.open_standard_input() : input.open(name);
+        if (!opened) {
             report_error(name, input.error());
             status = 1;
             continue;

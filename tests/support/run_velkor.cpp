@@ -131,6 +131,8 @@ std::vector<std::string> child_environment(const run_options& options)
         const char* asan = std::getenv("ASAN_OPTIONS");
         added.push_back("ASAN_OPTIONS="s + (asan != nullptr ? asan + ":"s : ""s) + "verify_asan_link_order=0");
     }
+    if (!options.locale.empty())
+        added.push_back("LC_ALL="s + std::string(options.locale));
     std::vector<std::string> env = added;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry(*e);

@@ -35,6 +35,7 @@ struct run_options {
     // RLIMIT_FSIZE, as `ulimit -f`: a program writing past it is ended by SIGXFSZ; 0 is no limit.
     std::size_t file_size_kib = 0;
     bool unprivileged = false;  // run as the user and group nobody (65534); needs root
+    std::string_view locale = {};  // LC_ALL for the program; empty: the test's own environment
 };
 
 // The user and group `run_options::unprivileged` runs the program as.

@@ -38,17 +38,22 @@ bool input_file::open(const char* path)
     return true;
 }
 
-void input_file::open_standard_input()
+bool input_file::open_standard_input()
 {
     close();
     name_.assign(1, '-');  // not = "-", which GCC 12 wrongly warns of (-Wrestrict)
     failed_ = false;
     error_ = 0;
+    if (standard_input_lost) {
+        error_ = EBADF;
+        return false;
+    }
     fd_ = STDIN_FILENO;
     owned_ = false;
     // Left zeroed when fstat fails: then it matches no file.
     identity_ = {};
     ::fstat(fd_, &identity_);
+    return true;
 }
 
 std::size_t input_file::read(char* buffer, std::size_t size)

@@ -1,6 +1,7 @@
 #include "platform/process.hpp"
 
 #include "platform/fd_io.hpp"
+#include "platform/input_file.hpp"
 #include "platform/screen.hpp"
 
 #include <cerrno>
@@ -20,6 +21,8 @@ void claim_standard_descriptors()
         // open() returns the lowest free descriptor, which is `fd` itself here.
         if (::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
             std::_Exit(EXIT_FAILURE);
+        if (fd == STDIN_FILENO)
+            input_file::mark_standard_input_lost();
         if (fd == STDOUT_FILENO)
             screen.mark_lost();
     }
