@@ -7,6 +7,8 @@
 #include "translate_chunks.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -33,9 +35,17 @@ unsigned workers_for(const platform::input_file& input, unsigned jobs)
         return 1;
     if (jobs != 0)
         return jobs;
-    if (size < static_cast<off_t>(4 * chunk_size))
+    if (size - input.position() < static_cast<off_t>(4 * chunk_size))
         return 1;
     return std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+}
+
+void report_fewer_jobs(const char* name, unsigned ran, unsigned asked, const chunk_run& threads)
+{
+    std::string what = "ran with " + std::to_string(ran) + (ran == 1 ? " job" : " jobs") + " instead of "
+        + std::to_string(asked) + ": ";
+    what += threads.out_of_memory || threads.thread_error == 0 ? "out of memory" : std::strerror(threads.thread_error);
+    report(name, what);
 }
 
 }  // namespace
@@ -60,8 +70,14 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
             continue;
         }
         const unsigned workers = workers_for(input, jobs);
-        if (workers == 1 || !translate_chunks(input, from, rules, workers, deliver))
+        chunk_run threads;
+        if (workers > 1)
+            threads = translate_chunks(input, from, rules, workers, deliver);
+        if (threads.workers == 0)
             pieces.run(input, deliver);
+        // Fewer threads than -j asked for give the same text; only the one who asked hears of it.
+        if (jobs != 0 && std::max(threads.workers, 1U) < workers)
+            report_fewer_jobs(name, std::max(threads.workers, 1U), workers, threads);
         input.close();
         if (input.failed()) {
             report_error(name, input.error());

@@ -125,8 +125,11 @@ bool place(int fd, int target)
 std::vector<std::string> child_environment(const run_options& options)
 {
     std::vector<std::string> added;
-    if (options.stdout_to == run_options::output::accepts_nothing) {
-        added.push_back("LD_PRELOAD="s + WRITE_ACCEPTS_NOTHING);
+    const bool fails_reading = options.read_fails_at != std::string::npos;
+    if (fails_reading)
+        added.push_back("VELKOR_READ_FAILS_AT=" + std::to_string(options.read_fails_at));
+    if (options.stdout_to == run_options::output::accepts_nothing || fails_reading) {
+        added.push_back("LD_PRELOAD="s + (fails_reading ? READ_FAILS_AT : WRITE_ACCEPTS_NOTHING));
         // A sanitizer build's runtime must otherwise come first among the libraries loaded.
         const char* asan = std::getenv("ASAN_OPTIONS");
         added.push_back("ASAN_OPTIONS="s + (asan != nullptr ? asan + ":"s : ""s) + "verify_asan_link_order=0");

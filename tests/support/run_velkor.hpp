@@ -36,6 +36,8 @@ struct run_options {
     std::size_t file_size_kib = 0;
     bool unprivileged = false;  // run as the user and group nobody (65534); needs root
     std::string_view locale = {};  // LC_ALL for the program; empty: the test's own environment
+    // A regular file's byte at this offset cannot be read (EIO), as on a bad sector; npos: every byte can.
+    std::size_t read_fails_at = std::string::npos;
 };
 
 // The user and group `run_options::unprivileged` runs the program as.

@@ -78,6 +78,17 @@ long input_file::read_at(char* buffer, std::size_t size, off_t offset) const
     }
 }
 
+off_t input_file::position() const
+{
+    const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+    return offset < 0 ? 0 : offset;
+}
+
+void input_file::move_to(off_t offset) const
+{
+    ::lseek(fd_, offset, SEEK_SET);
+}
+
 void input_file::close()
 {
     if (fd_ >= 0 && owned_)

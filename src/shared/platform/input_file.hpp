@@ -35,6 +35,13 @@ public:
     // The size of a regular file as it was opened; -1 for anything else (a pipe, a terminal, a device).
     off_t regular_size() const { return S_ISREG(identity_.st_mode) ? identity_.st_size : -1; }
 
+    // Where read() goes on; 0 for a descriptor that has no position.
+    off_t position() const;
+
+    // Moves the read position to `offset`, where a later reader of the same descriptor (standard input) goes
+    // on after read_at() has read up to it.
+    void move_to(off_t offset) const;
+
     // Takes a read error met by read_at() as this file's own, for failed() and error() to report.
     void fail(int error)
     {
