@@ -8,6 +8,7 @@
 #include "support/convert_in_pieces.hpp"
 #include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
+#include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,9 @@ TEST(Differential, RandomTextsOfVocabularyWords)
 // text is cut in many places: inside words, inside runs longer than any key, next to bytes above 0x7F.
 TEST(Differential, RandomTextsInChunks)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "velkor-chunks-test.txt";
+    // A folder of its own: tests run side by side must not write each other's file.
+    const temp_dir dir;
+    const std::filesystem::path path = dir / "chunks.txt";
     std::mt19937 random(20261222);
     for (int n = 0; n < 200; ++n) {
         const std::string text = random_text(random);
@@ -152,7 +155,6 @@ TEST(Differential, RandomTextsInChunks)
             }
         }
     }
-    std::filesystem::remove(path);
 }
 
 // Long texts in which every word is in the vocabulary, most of them found, with one or two bytes between

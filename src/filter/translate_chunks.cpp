@@ -1,13 +1,13 @@
 #include "translate_chunks.hpp"
 
 #include "platform/aligned_buffer.hpp"
+#include "platform/process.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string_view>
 #include <system_error>
@@ -18,11 +18,15 @@ namespace velkor::filter {
 
 namespace {
 
-// One chunk's translation on its way to the writer.
+// One chunk's translation on its way to the writer. The slots are taken in turn: chunk c goes into slot
+// c % slots, on that slot's lap c / slots.
 struct slot {
-    enum class state { free, busy, ready };
-    state now = state::free;
-    std::size_t chunk = 0;
+    // The lap whose chunk may be translated into the slot: the writer has written the one before. A worker
+    // waits on it, the only one that does.
+    std::atomic<unsigned> free_lap{0};
+    // One more than the lap whose chunk is translated and waits to be written. The writer waits on it.
+    std::atomic<unsigned> ready_laps{0};
+    platform::aligned_buffer piece;  // the chunk as read, with the window past it
     platform::aligned_buffer translated;
     std::size_t size = 0;
     bool last = false;  // the file ends in this chunk, or the reading failed there
@@ -30,11 +34,11 @@ struct slot {
     off_t stop = 0;     // the file offset where the reading of this chunk's text stopped
 };
 
-// Each worker holds one chunk as it reads it, and each of the workers + 2 slots one chunk's translation.
-std::size_t pool_bytes(unsigned workers, std::size_t chunk, const translator& converter)
+// Each slot holds a chunk as a worker reads it and the room for its translation.
+std::size_t pool_bytes(std::size_t slots, std::size_t chunk, const translator& converter)
 {
     const std::size_t read = chunk + cut_window();
-    return workers * read + (workers + 2) * (converter.output_bound(read) + converter.output_bound(0));
+    return slots * (read + converter.output_bound(read) + converter.output_bound(0));
 }
 
 class chunk_pool {
@@ -45,16 +49,21 @@ public:
         for (unsigned k = 0; k < workers; ++k)
             translators_.push_back(std::make_unique<translator>(from, rules));
         const translator& any = *translators_.front();
-        const std::size_t memory = std::min(pool_memory, workers * pool_memory_per_worker);
-        chunk_size_ = std::max(chunk, cut_window());
-        while (chunk_size_ > cut_window() && pool_bytes(workers, chunk_size_, any) > memory)
-            chunk_size_ = std::max(chunk_size_ / 2, cut_window());
+        const std::size_t memory = std::min(pool_memory, slots_.size() * pool_memory_per_slot);
+        // The largest chunks, up to `chunk`, whose slots fit in `memory`.
+        std::size_t fits = cut_window();
+        std::size_t too_large = std::max(chunk, cut_window()) + 1;
+        while (too_large - fits > 1) {
+            const std::size_t middle = fits + (too_large - fits) / 2;
+            (pool_bytes(slots_.size(), middle, any) <= memory ? fits : too_large) = middle;
+        }
+        chunk_size_ = fits;
         read_size_ = chunk_size_ + cut_window();
         room_ = any.output_bound(read_size_) + any.output_bound(0);
-        for (slot& s : slots_)
+        for (slot& s : slots_) {
+            s.piece = platform::make_aligned_buffer(read_size_);
             s.translated = platform::make_aligned_buffer(room_);
-        for (unsigned k = 0; k < workers; ++k)
-            pieces_.push_back(platform::make_aligned_buffer(read_size_));
+        }
     }
 
     // Translates with as many of the workers as start; none started, nothing is read.
@@ -64,7 +73,7 @@ public:
         std::vector<std::thread> workers;
         try {
             for (std::size_t k = 0; k < translators_.size(); ++k)
-                workers.emplace_back([this, k] { work(*translators_[k], pieces_[k].get()); });
+                workers.emplace_back([this, k] { work(*translators_[k]); });
         } catch (const std::system_error& refused) {
             // The threads that did start do all the chunks.
             outcome.thread_error = refused.code().value();
@@ -72,11 +81,7 @@ public:
         outcome.workers = static_cast<unsigned>(workers.size());
         if (!workers.empty())
             write(deliver);
-        {
-            const std::lock_guard lock(mutex_);
-            stopped_ = true;
-        }
-        slot_freed_.notify_all();
+        stop();
         for (std::thread& worker : workers)
             worker.join();
         return outcome;
@@ -89,11 +94,10 @@ private:
     {
         for (std::size_t chunk = 0;; ++chunk) {
             slot& s = slots_[chunk % slots_.size()];
-            {
-                std::unique_lock lock(mutex_);
-                writing_ = chunk;
-                chunk_ready_.wait(lock, [&] { return s.now == slot::state::ready && s.chunk == chunk; });
-            }
+            const auto lap = static_cast<unsigned>(chunk / slots_.size());
+            for (unsigned laps = s.ready_laps.load(std::memory_order_acquire); laps != lap + 1;
+                 laps = s.ready_laps.load(std::memory_order_acquire))
+                s.ready_laps.wait(laps, std::memory_order_acquire);
             const bool taken = deliver({s.translated.get(), s.size});
             if (!taken || s.last) {
                 input_.move_to(s.stop);
@@ -101,47 +105,44 @@ private:
                     input_.fail(s.error);
                 return;
             }
-            {
-                const std::lock_guard lock(mutex_);
-                s.now = slot::state::free;
-            }
-            // Slots are freed in the order they are taken, so this one is the one the next chunk needs.
-            slot_freed_.notify_one();
+            s.free_lap.store(lap + 1, std::memory_order_release);
+            s.free_lap.notify_one();
         }
     }
 
-    void work(translator& converter, char* piece)
+    // Ends the workers: those waiting for a slot give up, and those translating stop at the end of their chunk.
+    void stop()
+    {
+        stopped_.store(true, std::memory_order_release);
+        for (slot& s : slots_) {
+            s.free_lap.store(no_lap, std::memory_order_release);
+            s.free_lap.notify_all();
+        }
+    }
+
+    void work(translator& converter)
     {
         for (;;) {
-            std::size_t chunk = 0;
-            slot* s = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                slot_freed_.wait(lock,
-                                 [&] { return stopped_ || slots_[next_ % slots_.size()].now == slot::state::free; });
-                if (stopped_)
+            const std::size_t chunk = next_.fetch_add(1, std::memory_order_relaxed);
+            slot& s = slots_[chunk % slots_.size()];
+            const auto lap = static_cast<unsigned>(chunk / slots_.size());
+            for (unsigned free = s.free_lap.load(std::memory_order_acquire); free != lap;
+                 free = s.free_lap.load(std::memory_order_acquire)) {
+                if (stopped_.load(std::memory_order_acquire))
                     return;
-                chunk = next_++;
-                s = &slots_[chunk % slots_.size()];
-                s->now = slot::state::busy;
-                s->chunk = chunk;
+                s.free_lap.wait(free, std::memory_order_acquire);
             }
-            translate(chunk, converter, piece, *s);
-            bool awaited = false;
-            {
-                const std::lock_guard lock(mutex_);
-                s->now = slot::state::ready;
-                awaited = writing_ == chunk;
-            }
-            if (awaited)
-                chunk_ready_.notify_one();
+            translate(chunk, converter, s);
+            s.ready_laps.store(lap + 1, std::memory_order_release);
+            s.ready_laps.notify_one();
         }
     }
 
-    // Reads chunk `chunk` with the window past it into `piece`, and translates it from its start to the next
-    // chunk's into `s`. A read error ends the text where it happened, as it does when one thread reads.
-    void translate(std::size_t chunk, translator& converter, char* piece, slot& s) const
+    // Reads chunk `chunk` with the window past it into its slot `s`, and translates it from its start to the
+    // next chunk's. A read error ends the text where it happened, as it does when one thread reads.
+    void translate(std::size_t chunk, translator& converter, slot& s) const
     {
+        char* const piece = s.piece.get();
         const off_t start = start_ + static_cast<off_t>(chunk * chunk_size_);
         std::size_t n = 0;
         s.error = 0;
@@ -175,18 +176,14 @@ private:
     // What a worker reads: its chunk, and the window past it where the next chunk starts.
     std::size_t read_size_ = 0;
     std::vector<std::unique_ptr<translator>> translators_;
-    std::vector<platform::aligned_buffer> pieces_;
     std::vector<slot> slots_;
     std::size_t room_ = 0;
 
-    std::mutex mutex_;
-    // Each waiter has a condition of its own, so that a change wakes only a thread it lets go on: the writer
-    // waits for the chunk it writes next, a worker for the slot of the next chunk.
-    std::condition_variable chunk_ready_;
-    std::condition_variable slot_freed_;
-    std::size_t next_ = 0;     // the next chunk a worker takes
-    std::size_t writing_ = 0;  // the chunk the writer waits for or writes
-    bool stopped_ = false;
+    // Each thread waits on a slot's lap of its own, so that a change wakes the one thread it lets go on, and
+    // none when nobody waits: the writer for the chunk it writes next, a worker for its chunk's slot.
+    static constexpr unsigned no_lap = ~0U;
+    std::atomic<std::size_t> next_{0};  // the next chunk a worker takes
+    std::atomic<bool> stopped_{false};
 };
 
 }  // namespace
@@ -200,6 +197,8 @@ chunk_run translate_chunks(platform::input_file& input, direction from, velkor::
         try {
             pool = std::make_unique<chunk_pool>(input, from, rules, tried, chunk);
         } catch (const std::bad_alloc&) {
+            if (!platform::restore_memory_reserve())
+                throw;
             continue;
         }
         chunk_run outcome = pool->run(deliver);

@@ -15,9 +15,10 @@ namespace velkor::filter {
 inline constexpr std::size_t chunk_size = std::size_t{1} << 20;
 
 // What the chunks and their translations take at most, whatever the number of workers and however much the
-// text grows: the chunks are made smaller for more workers. Fewer than four workers take less, a share each.
+// text grows: the chunks are made smaller for more workers. Fewer workers take less, a share for each of the
+// slots they translate into (two more than the workers).
 inline constexpr std::size_t pool_memory = std::size_t{24} << 20;
-inline constexpr std::size_t pool_memory_per_worker = pool_memory / 4;
+inline constexpr std::size_t pool_memory_per_slot = pool_memory / 6;
 
 // How translate_chunks went: how many threads translated (0 when not one started: then nothing was read)
 // and, when that is fewer than were asked for, why.
