@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -377,6 +378,41 @@ TEST_F(BadInput, MemoryRunsOutBeforeTheConversion)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "velkor: out of memory\n");
     EXPECT_EQ(read_file(dir / "out.txt"), "keep me");
+}
+
+// Under any `ulimit -v`, however tight, memory running out is reported, never an abort: the program ends with
+// "out of memory" and status 1, or finishes, or the loader refuses to start it (status 127) before it runs.
+TEST_F(BadInput, NoAbortAtAnyMemoryLimit)
+{
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        std::string out_of_memory;
+    } cases[] = {
+        {VELKOR_BINARY, {"in.txt", "out.txt"}, "velkor: out of memory\n"},
+        {VELKOR_BINARY, {"-i"}, "velkor: out of memory\n"},
+        {VELKOR_FILTER_BINARY, {"in.txt"}, "velkor-filter: out of memory\n"},
+        {VELKOR_FILTER_BINARY, {"-V"}, "velkor-filter: out of memory\n"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t least = least_address_space_kib(c.program, c.args, dir.path());
+        if (least == 0)
+            GTEST_SKIP() << "the program does not run in 1 GiB of address space";
+        // From far below the least the program needs (where the loader gives up) to just above it.
+        for (std::size_t kib = least - std::min<std::size_t>(least, 512); kib <= least + 64; kib += 4) {
+            const run_result r = run_program(c.program, c.args, dir.path(),
+                                             {.stdout_to = output::file,
+                                              .stdout_file = "screen.txt",
+                                              .stderr_to = errors::captured,
+                                              .address_space_kib = kib});
+            const std::string what = std::string(c.program) + " " + ::testing::PrintToString(c.args) + " in "
+                + std::to_string(kib) + " KiB";
+            EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 127) << what << ": status " << r.status;
+            if (r.status == 1) {
+                EXPECT_EQ(r.err, c.out_of_memory) << what;
+            }
+        }
+    }
 }
 
 // `velkor -d in out | head -c 10`: the reader goes away long before the translation is shown.
