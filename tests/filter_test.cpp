@@ -541,10 +541,11 @@ TEST_F(Filter, FewerJobsWhereMemoryIsShort)
     const struct {
         std::vector<std::string> args;
         std::string said;  // how standard error starts
+        std::string planned;  // the jobs that would have run, at most the eight that translate at once
     } cases[] = {
-        {{"mid.txt"}, ""},
-        {{"-j", "4", "mid.txt"}, "velkor-filter: mid.txt: ran with "},
-        {{"-j", "64", "mid.txt"}, "velkor-filter: mid.txt: ran with "},
+        {{"mid.txt"}, "", ""},
+        {{"-j", "4", "mid.txt"}, "velkor-filter: mid.txt: ran with ", "4"},
+        {{"-j", "64", "mid.txt"}, "velkor-filter: mid.txt: ran with ", "8"},
     };
     for (const std::size_t more_kib : {1024, 16 * 1024}) {
         for (const auto& c : cases) {
@@ -554,7 +555,7 @@ TEST_F(Filter, FewerJobsWhereMemoryIsShort)
             EXPECT_EQ(r.status, 0) << args << ": " << r.err;
             EXPECT_TRUE(r.err.starts_with(c.said)) << args << ": " << r.err;
             if (!c.said.empty())
-                EXPECT_NE(r.err.find(" instead of " + c.args[1] + ": "), std::string::npos) << args << ": " << r.err;
+                EXPECT_NE(r.err.find(" instead of " + c.planned + ": "), std::string::npos) << args << ": " << r.err;
             else
                 EXPECT_EQ(r.err, "") << args;
         }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -17,6 +18,9 @@
 namespace velkor::filter {
 
 namespace {
+
+// The writer's aim for one write, whatever the chunks' size.
+constexpr std::size_t write_size = std::size_t{1} << 20;
 
 // One chunk's translation on its way to the writer. The slots are taken in turn: chunk c goes into slot
 // c % slots, on that slot's lap c / slots.
@@ -67,7 +71,7 @@ public:
     }
 
     // Translates with as many of the workers as start; none started, nothing is read.
-    chunk_run run(const std::function<bool(std::string_view)>& deliver)
+    chunk_run run(const std::function<bool(std::span<const std::string_view>)>& deliver)
     {
         chunk_run outcome;
         std::vector<std::thread> workers;
@@ -89,25 +93,55 @@ public:
 
 private:
     // Hands the chunks' translations to `deliver` in order, up to the last chunk, a read error or a refusal,
-    // and leaves the read position where the text delivered ends.
-    void write(const std::function<bool(std::string_view)>& deliver)
+    // and leaves the read position where the text delivered ends. The chunks that are ready one after another
+    // go together, up to about a write's worth: a write to a file costs much the same for a small piece as
+    // for a large one.
+    void write(const std::function<bool(std::span<const std::string_view>)>& deliver)
     {
-        for (std::size_t chunk = 0;; ++chunk) {
-            slot& s = slots_[chunk % slots_.size()];
-            const auto lap = static_cast<unsigned>(chunk / slots_.size());
-            for (unsigned laps = s.ready_laps.load(std::memory_order_acquire); laps != lap + 1;
-                 laps = s.ready_laps.load(std::memory_order_acquire))
-                s.ready_laps.wait(laps, std::memory_order_acquire);
-            const bool taken = deliver({s.translated.get(), s.size});
-            if (!taken || s.last) {
-                input_.move_to(s.stop);
-                if (taken && s.error != 0)
-                    input_.fail(s.error);
+        std::vector<std::string_view> pieces;
+        std::size_t written = 0;  // the chunks handed on and freed
+        for (;;) {
+            wait_until_ready(written);
+            std::size_t bytes = 0;
+            std::size_t chunk = written;
+            pieces.clear();
+            for (; chunk == written || (bytes < write_size && is_ready(chunk)); ++chunk) {
+                const slot& s = slot_of(chunk);
+                pieces.emplace_back(s.translated.get(), s.size);
+                bytes += s.size;
+                if (s.last)
+                    break;
+            }
+            const slot& end = slot_of(pieces.size() + written - 1);
+            const bool taken = deliver(pieces);
+            if (!taken || end.last) {
+                input_.move_to(end.stop);
+                if (taken && end.error != 0)
+                    input_.fail(end.error);
                 return;
             }
-            s.free_lap.store(lap + 1, std::memory_order_release);
-            s.free_lap.notify_one();
+            for (; written < chunk; ++written) {
+                slot& s = slot_of(written);
+                s.free_lap.store(lap_of(written) + 1, std::memory_order_release);
+                s.free_lap.notify_one();
+            }
         }
+    }
+
+    slot& slot_of(std::size_t chunk) { return slots_[chunk % slots_.size()]; }
+    unsigned lap_of(std::size_t chunk) const { return static_cast<unsigned>(chunk / slots_.size()); }
+
+    bool is_ready(std::size_t chunk)
+    {
+        return slot_of(chunk).ready_laps.load(std::memory_order_acquire) == lap_of(chunk) + 1;
+    }
+
+    void wait_until_ready(std::size_t chunk)
+    {
+        std::atomic<unsigned>& laps = slot_of(chunk).ready_laps;
+        for (unsigned now = laps.load(std::memory_order_acquire); now != lap_of(chunk) + 1;
+             now = laps.load(std::memory_order_acquire))
+            laps.wait(now, std::memory_order_acquire);
     }
 
     // Ends the workers: those waiting for a slot give up, and those translating stop at the end of their chunk.
@@ -124,8 +158,8 @@ private:
     {
         for (;;) {
             const std::size_t chunk = next_.fetch_add(1, std::memory_order_relaxed);
-            slot& s = slots_[chunk % slots_.size()];
-            const auto lap = static_cast<unsigned>(chunk / slots_.size());
+            slot& s = slot_of(chunk);
+            const unsigned lap = lap_of(chunk);
             for (unsigned free = s.free_lap.load(std::memory_order_acquire); free != lap;
                  free = s.free_lap.load(std::memory_order_acquire)) {
                 if (stopped_.load(std::memory_order_acquire))
@@ -189,7 +223,7 @@ private:
 }  // namespace
 
 chunk_run translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
-                           const std::function<bool(std::string_view)>& deliver, std::size_t chunk)
+                           const std::function<bool(std::span<const std::string_view>)>& deliver, std::size_t chunk)
 {
     // A pool of fewer workers needs less memory.
     for (unsigned tried = workers; tried >= 1; tried /= 2) {
