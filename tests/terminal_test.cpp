@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -153,6 +155,42 @@ TEST(Terminal, StoppingDuringAWaitGivesTheTerminalBackUntilItGoesOn)
     velkor.type("#");
     EXPECT_EQ(velkor.wait_exit(), 0);
     EXPECT_TRUE(same_settings(velkor.settings(), before));
+}
+
+// Signals that stop and continue the program or resize its window, sent as fast as they go while it waits
+// for keys and while it takes them, never leave the terminal changed: it is exactly as it was at the start.
+TEST(Terminal, SignalStormsDuringKeyWaitsLeaveTheTerminalAsItWas)
+{
+    const struct {
+        std::vector<std::string> args;
+        int keys;  // that end the program
+        int runs;
+    } cases[] = {
+        {{"-a"}, 1, 12},
+        {{"-l"}, 24, 2},
+    };
+    for (const auto& c : cases) {
+        for (int run = 0; run < c.runs; ++run) {
+            temp_dir dir;
+            pty_session velkor(c.args, dir.path(), "C");
+            const termios before = velkor.initial_settings();
+            std::atomic<bool> done = false;
+            std::thread storm([&] {
+                for (int n = 0; !done; ++n) {
+                    velkor.signal(n % 16 == 0 ? SIGTSTP : SIGCONT);
+                    velkor.signal(SIGWINCH);
+                }
+            });
+            ASSERT_TRUE(velkor.wait_for_key_mode(true)) << ::testing::PrintToString(c.args);
+            for (int key = 0; key < c.keys; ++key)
+                velkor.type("#");
+            const int status = velkor.wait_exit();
+            done = true;
+            storm.join();
+            EXPECT_EQ(status, 0) << ::testing::PrintToString(c.args) << ", run " << run;
+            EXPECT_TRUE(same_settings(velkor.settings(), before)) << ::testing::PrintToString(c.args) << ", run " << run;
+        }
+    }
 }
 
 // `velkor -l | less`: the prompts go where nobody sees them, so waiting for keys at the terminal would hang.
