@@ -256,6 +256,12 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
          {"-x"}, "", 1, stdout_failure(EBADF), false},
         {"standard output takes no byte", {.stdout_to = output::accepts_nothing, .stderr_to = errors::captured},
          {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(EIO), true},
+        // No descriptor left to hold a closed one's place: said, not a silent status 1.
+        {"standard input and output closed, one open file allowed",
+         {.stdin_closed = true, .stdout_to = output::closed, .stderr_to = errors::captured, .open_files = 1},
+         {"in.txt", "out.txt"}, "", 1,
+         "velkor: standard output is closed, and /dev/null cannot take its place: "s + std::strerror(EMFILE) + "\n",
+         false},
         // clang-format on
     };
     for (const auto& c : cases) {

@@ -38,6 +38,7 @@ struct run_options {
     std::string_view locale = {};  // LC_ALL for the program; empty: the test's own environment
     // A regular file's byte at this offset cannot be read (EIO), as on a bad sector; npos: every byte can.
     std::size_t read_fails_at = std::string::npos;
+    std::size_t open_files = 0;  // RLIMIT_NOFILE, as `ulimit -n`; 0 is no limit
 };
 
 // The user and group `run_options::unprivileged` runs the program as.

@@ -19,8 +19,12 @@ void claim_standard_descriptors()
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
         // open() returns the lowest free descriptor, which is `fd` itself here.
-        if (::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+        if (::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
+            // Without standard error there is nobody to tell; otherwise no status 1 goes without a reason.
+            constexpr std::string_view streams[] = {"standard input", "standard output", "standard error"};
+            report_error({streams[fd], " is closed, and /dev/null cannot take its place: ", std::strerror(errno)});
             std::_Exit(EXIT_FAILURE);
+        }
         if (fd == STDIN_FILENO)
             input_file::mark_standard_input_lost();
         if (fd == STDOUT_FILENO)
