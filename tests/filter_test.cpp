@@ -510,11 +510,12 @@ TEST_F(Filter, ReadErrorEndsTheTextWhereItIsWhateverTheJobs)
     const std::string reported = "velkor-filter: in.txt: "s + std::strerror(EIO) + "\n";
     // At the start, inside a chunk, where chunks meet, just past the start of a chunk (inside the window the
     // chunk before reads past its end), at the last byte.
-    for (const std::size_t bad : {std::size_t{0}, std::size_t{3000000}, 4 * filter::chunk_size,
-                                  5 * filter::chunk_size + 7, text.size() - 1}) {
-        const std::string expected = velkor::translate(text.substr(0, bad), direction::english_to_velkor, rules::pipeline);
-        for (const std::vector<std::string>& jobs : std::vector<std::vector<std::string>>{
-                 {"-j", "1"}, {"-j", "2"}, {"-j", "4"}, {"-j", "15"}, {}}) {
+    for (const std::size_t bad :
+         {std::size_t{0}, std::size_t{3000000}, 4 * filter::chunk_size, 5 * filter::chunk_size + 7, text.size() - 1}) {
+        const std::string expected
+            = velkor::translate(text.substr(0, bad), direction::english_to_velkor, rules::pipeline);
+        for (const std::vector<std::string>& jobs :
+             std::vector<std::vector<std::string>>{{"-j", "1"}, {"-j", "2"}, {"-j", "4"}, {"-j", "15"}, {}}) {
             std::vector<std::string> args = jobs;
             args.emplace_back("in.txt");
             const run_result r = run(args, {.read_fails_at = bad});
@@ -540,7 +541,7 @@ TEST_F(Filter, FewerJobsWhereMemoryIsShort)
     const std::string expected = velkor::translate(text, direction::english_to_velkor, rules::pipeline);
     const struct {
         std::vector<std::string> args;
-        std::string said;  // how standard error starts
+        std::string said;     // how standard error starts
         std::string planned;  // the jobs that would have run, at most the eight that translate at once
     } cases[] = {
         {{"mid.txt"}, "", ""},
@@ -550,7 +551,8 @@ TEST_F(Filter, FewerJobsWhereMemoryIsShort)
     for (const std::size_t more_kib : {1024, 16 * 1024}) {
         for (const auto& c : cases) {
             const run_result r = run(c.args, {.address_space_kib = least + more_kib});
-            const std::string args = ::testing::PrintToString(c.args) + " in " + std::to_string(least + more_kib) + " KiB";
+            const std::string args
+                = ::testing::PrintToString(c.args) + " in " + std::to_string(least + more_kib) + " KiB";
             EXPECT_TRUE(r.out == expected) << args << ": " << r.out.size() << " bytes, not " << expected.size();
             EXPECT_EQ(r.status, 0) << args << ": " << r.err;
             EXPECT_TRUE(r.err.starts_with(c.said)) << args << ": " << r.err;
@@ -563,8 +565,8 @@ TEST_F(Filter, FewerJobsWhereMemoryIsShort)
 }
 
 // The manual's bound, 24 MiB of chunks and translations whatever the number of jobs, holds for every -j and
-// for a text whose translation is three and a half times as long ("sex " repeated, "in-out in-out "). The test holds no text itself: a
-// child's peak counts what the test held when it forked.
+// for a text whose translation is three and a half times as long ("sex " repeated, "in-out in-out "). The test holds no
+// text itself: a child's peak counts what the test held when it forked.
 TEST_F(Filter, MemoryIsBoundedWhateverTheJobs)
 {
     if (least_address_space_kib(VELKOR_FILTER_BINARY, {"-V"}, dir.path()) == 0)

@@ -188,7 +188,8 @@ TEST(Terminal, SignalStormsDuringKeyWaitsLeaveTheTerminalAsItWas)
             done = true;
             storm.join();
             EXPECT_EQ(status, 0) << ::testing::PrintToString(c.args) << ", run " << run;
-            EXPECT_TRUE(same_settings(velkor.settings(), before)) << ::testing::PrintToString(c.args) << ", run " << run;
+            EXPECT_TRUE(same_settings(velkor.settings(), before))
+                << ::testing::PrintToString(c.args) << ", run " << run;
         }
     }
 }

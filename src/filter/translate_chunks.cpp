@@ -4,8 +4,8 @@
 #include "platform/process.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <new>

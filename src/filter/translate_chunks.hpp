@@ -45,6 +45,7 @@ struct chunk_run {
 // chunks' size, which is never taken below one more than the longest key; the tests make it small, so that
 // a short text is cut in many places.
 chunk_run translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
-                           const std::function<bool(std::span<const std::string_view>)>& deliver, std::size_t chunk = chunk_size);
+                           const std::function<bool(std::span<const std::string_view>)>& deliver,
+                           std::size_t chunk = chunk_size);
 
 }  // namespace velkor::filter

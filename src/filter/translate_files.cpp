@@ -7,8 +7,8 @@
 #include "translate_chunks.hpp"
 
 #include <algorithm>
-#include <span>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
