@@ -76,8 +76,8 @@ public:
         chunk_run outcome;
         std::vector<std::thread> workers;
         try {
-            for (std::size_t k = 0; k < translators_.size(); ++k)
-                workers.emplace_back([this, k] { work(*translators_[k]); });
+            for (const std::unique_ptr<translator>& converter : translators_)
+                workers.emplace_back([this, &converter] { work(*converter); });
         } catch (const std::system_error& refused) {
             // The threads that did start do all the chunks.
             outcome.thread_error = refused.code().value();
