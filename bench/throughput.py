@@ -32,7 +32,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-VOCABULARY = os.path.join(HERE, "..", "src", "vocabulary", "keywords.hpp")
+VOCABULARY = os.path.join(HERE, "..", "src", "engine", "keywords.hpp")
 
 # Median ratio to tr that each command should reach, per text; None where no goal is set.
 GOALS = {

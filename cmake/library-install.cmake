@@ -9,6 +9,8 @@ install(TARGETS libvelkor EXPORT velkor-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
 )
 install(DIRECTORY include/velkor DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+install(FILES ${PROJECT_BINARY_DIR}/include/velkor/version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/velkor
+  COMPONENT development)
 install(EXPORT velkor-targets NAMESPACE velkor:: DESTINATION ${velkor_cmake_dir} COMPONENT development)
 
 configure_package_config_file(cmake/velkor-config.cmake.in ${PROJECT_BINARY_DIR}/velkor-config.cmake
@@ -20,6 +22,17 @@ install(FILES ${PROJECT_BINARY_DIR}/velkor-config.cmake ${PROJECT_BINARY_DIR}/ve
 
 # The pkg-config file finds the prefix from its own place, so that the installed tree can move.
 file(RELATIVE_PATH velkor_pc_to_prefix ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+# The library is C++ inside, so a program that links its archive links the C++ runtime too. A static install
+# holds the archive alone, so even a plain `pkg-config --libs` (no --static) must name the runtime: it goes
+# into Libs. A shared library brings the runtime along by itself, and leaves it to Libs.private.
+set(velkor_cxx_runtime "-lstdc++ -lm")
+if(BUILD_SHARED_LIBS)
+  set(velkor_pc_libs "")
+  set(velkor_pc_libs_private "${velkor_cxx_runtime}")
+else()
+  set(velkor_pc_libs " ${velkor_cxx_runtime}")
+  set(velkor_pc_libs_private "")
+endif()
 configure_file(cmake/velkor.pc.in ${PROJECT_BINARY_DIR}/velkor.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/velkor.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 

@@ -34,12 +34,6 @@ using errors = run_options::errors;
 const std::string text = "Mad with-punch, HEAVEN!\n";
 const std::string translation = "Bezoomny with like-fist, Bog and all his angels!\n";
 
-// What velkor reports on standard error when standard output failed with `error`.
-std::string stdout_failure(int error)
-{
-    return "velkor: error writing standard output: "s + std::strerror(error) + "\n";
-}
-
 class BadInput : public ::testing::Test {
 protected:
     BadInput() { write_file(dir / "in.txt", text); }
@@ -235,33 +229,27 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
         // One case a row reads better than one field a line.
         // clang-format off
         {"standard output closed", {.stdout_to = output::closed, .stderr_to = errors::captured},
-         {"in.txt", "out.txt"}, "", 1, stdout_failure(EBADF), true},
+         {"in.txt", "out.txt"}, "", 1, stdout_failure("velkor", EBADF), true},
         {"standard input and output closed",
          {.stdin_closed = true, .stdout_to = output::closed, .stderr_to = errors::captured},
-         {"in.txt", "out.txt"}, "", 1, stdout_failure(EBADF), true},
+         {"in.txt", "out.txt"}, "", 1, stdout_failure("velkor", EBADF), true},
         {"all three closed", {.stdin_closed = true, .stdout_to = output::closed, .stderr_to = errors::closed},
          {"in.txt", "out.txt"}, "", 1, "", true},
         {"standard input and error closed", {.stdin_closed = true, .stderr_to = errors::closed},
          {"-d", "in.txt", "out.txt"}, conversion(translation), 0, "", true},
         {"screen only, standard output closed", {.stdout_to = output::closed, .stderr_to = errors::captured},
-         {"in.txt"}, "", 1, stdout_failure(EBADF), false},
+         {"in.txt"}, "", 1, stdout_failure("velkor", EBADF), false},
         {"standard output full", {.stdout_to = output::full, .stderr_to = errors::captured},
-         {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(ENOSPC), true},
+         {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure("velkor", ENOSPC), true},
         {"screen only, standard output full", {.stdout_to = output::full, .stderr_to = errors::captured},
-         {"in.txt"}, "", 1, stdout_failure(ENOSPC), false},
+         {"in.txt"}, "", 1, stdout_failure("velkor", ENOSPC), false},
         // Nothing written is nothing lost.
         {"options that write nothing, standard output closed",
          {.stdout_to = output::closed, .stderr_to = errors::captured}, {"-d"}, "", 0, "", false},
         {"an option that writes, standard output closed", {.stdout_to = output::closed, .stderr_to = errors::captured},
-         {"-x"}, "", 1, stdout_failure(EBADF), false},
+         {"-x"}, "", 1, stdout_failure("velkor", EBADF), false},
         {"standard output takes no byte", {.stdout_to = output::accepts_nothing, .stderr_to = errors::captured},
-         {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure(EIO), true},
-        // No descriptor left to hold a closed one's place: said, not a silent status 1.
-        {"standard input and output closed, one open file allowed",
-         {.stdin_closed = true, .stdout_to = output::closed, .stderr_to = errors::captured, .open_files = 1},
-         {"in.txt", "out.txt"}, "", 1,
-         "velkor: standard output is closed, and /dev/null cannot take its place: "s + std::strerror(EMFILE) + "\n",
-         false},
+         {"-d", "in.txt", "out.txt"}, "", 1, stdout_failure("velkor", EIO), true},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -278,6 +266,32 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
             EXPECT_FALSE(fs::exists(dir / "out.txt")) << c.what;
         }
         EXPECT_EQ(read_file(dir / "in.txt"), text) << c.what;
+    }
+}
+
+// No descriptor left to hold a closed standard stream's place (`ulimit -n 1`, standard input and output
+// closed): the program cannot go on, and says why rather than end with a silent status 1.
+TEST_F(BadInput, NoDescriptorForAClosedStreamIsReported)
+{
+    if (least_address_space_kib(VELKOR_BINARY, {"-i"}, dir.path()) == 0)
+        GTEST_SKIP() << "a sanitizer's runtime needs descriptors of its own";
+    const std::string reason
+        = "standard output is closed, and /dev/null cannot take its place: "s + std::strerror(EMFILE) + "\n";
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {VELKOR_BINARY, {"in.txt", "out.txt"}, "velkor: " + reason},
+        {VELKOR_FILTER_BINARY, {"in.txt"}, "velkor-filter: " + reason},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run_program(
+            c.program, c.args, dir.path(),
+            {.stdin_closed = true, .stdout_to = output::closed, .stderr_to = errors::captured, .open_files = 1});
+        EXPECT_EQ(r.err, c.err) << c.program;
+        EXPECT_EQ(r.status, 1) << c.program;
+        EXPECT_FALSE(fs::exists(dir / "out.txt")) << c.program;
     }
 }
 
@@ -358,8 +372,8 @@ TEST_F(BadInput, EndlessInputWithNowhereToWrite)
          {"/dev/zero", "no/such/out.txt"},
          cannot_write("no/such/out.txt") + conversion(),
          ""},
-        {"screen only, standard output full", output::full, {"/dev/zero"}, "", stdout_failure(ENOSPC)},
-        {"both full", output::full, {"-d", "/dev/zero", "/dev/full"}, "", stdout_failure(ENOSPC)},
+        {"screen only, standard output full", output::full, {"/dev/zero"}, "", stdout_failure("velkor", ENOSPC)},
+        {"both full", output::full, {"-d", "/dev/zero", "/dev/full"}, "", stdout_failure("velkor", ENOSPC)},
     };
     for (const auto& c : cases) {
         const run_result r
@@ -445,7 +459,7 @@ TEST_F(BadInput, ScreenIntoAPipeThatCloses)
     r = run({"-d", "in.txt", "out.txt"}, {.stdout_limit = 10, .stderr_to = errors::captured, .sigpipe_ignored = true});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, shown);
-    EXPECT_EQ(r.err, stdout_failure(EPIPE));
+    EXPECT_EQ(r.err, stdout_failure("velkor", EPIPE));
     EXPECT_TRUE(read_file(dir / "out.txt") == big_translation) << "the output file is incomplete";
 }
 

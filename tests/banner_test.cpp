@@ -1,6 +1,7 @@
 #include "cli/banner.hpp"
 
 #include "cli/credits.hpp"
+#include "support/expected_output.hpp"
 
 #include <gtest/gtest.h>
 
@@ -42,10 +43,14 @@ TEST(Banner, CentresTheCredits)
     EXPECT_NE(lines[5].find(std::string("`").append(novel_title).append("'")), std::string::npos);
 }
 
+TEST(Banner, IsTheBoxVelkorHasAlwaysShown)
+{
+    EXPECT_EQ(banner_lines(), test::banner);
+}
+
 TEST(Version, NamesTheTranslatorAndItsAuthor)
 {
-    EXPECT_EQ(std::string(versionstring),
-              std::string("VELKOR translator v1.2  ").append(author_name).append(", ").append(release_date));
+    EXPECT_EQ(std::string(versionstring), test::version_line);
 }
 
 }  // namespace

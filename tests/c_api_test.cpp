@@ -2,6 +2,7 @@
 
 #include "engine/keywords.hpp"
 #include "support/c_caller.h"
+#include "support/changelog.hpp"
 #include "support/convert_in_pieces.hpp"
 
 #include <velkor/velkor.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -26,7 +28,7 @@ struct translator_deleter {
 using translator_ptr = std::unique_ptr<velkor_translator, translator_deleter>;
 
 struct string_deleter {
-    void operator()(char* s) const { std::free(s); }
+    void operator()(char* s) const { velkor_free(s); }
 };
 
 const char sample[] = "The GIRL said café, my heaven! Mad-MAD";
@@ -257,9 +259,70 @@ TEST(CApi, VocabularyInTableOrder)
     }
 }
 
-TEST(CApi, VersionIsThePackageVersion)
+// Programs test VELKOR_VERSION_NUMBER in #if for what a version brought.
+#if !(VELKOR_VERSION_NUMBER >= 10300)
+#error "velkor_status_string() and velkor_free() came with 1.3.0"
+#endif
+
+TEST(CApi, VersionIsTheNewestChangelogEntrysAndTheHeaderSpellsItSo)
 {
-    EXPECT_STREQ(velkor_version(), VELKOR_PROJECT_VERSION);
+    const std::string version = velkor::test::changelog_version();
+    ASSERT_FALSE(version.empty()) << "packaging/changelog does not begin with an entry";
+    EXPECT_EQ(velkor_version(), version);
+    EXPECT_EQ(VELKOR_VERSION_STRING, version);
+    int major = -1;
+    int minor = -1;
+    int patch = -1;
+    ASSERT_EQ(std::sscanf(version.c_str(), "%d.%d.%d", &major, &minor, &patch), 3);
+    EXPECT_EQ(VELKOR_VERSION_MAJOR, major);
+    EXPECT_EQ(VELKOR_VERSION_MINOR, minor);
+    EXPECT_EQ(VELKOR_VERSION_PATCH, patch);
+    EXPECT_EQ(VELKOR_VERSION_NUMBER, major * 10000 + minor * 100 + patch);
+}
+
+TEST(CApi, StatusStringsSayWhatEachStatusMeans)
+{
+    const struct {
+        int status;
+        const char* text;
+    } cases[] = {
+        {VELKOR_OK, "success"},
+        {VELKOR_ERROR_ARGUMENT, "invalid argument"},
+        {VELKOR_ERROR_SPACE, "output buffer smaller than the output bound"},
+        {VELKOR_ERROR_MEMORY, "out of memory"},
+        {1, "unknown status"},
+        {-4, "unknown status"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(velkor_status_string(static_cast<velkor_status>(c.status)), c.text) << c.status;
+}
+
+// Callers size one output buffer once: the bound must not move with what the translator holds.
+TEST(CApi, BoundDependsOnDirectionAndRulesAlone)
+{
+    for (const velkor_rules rules : {VELKOR_RULES_PIPELINE, VELKOR_RULES_CLASSIC}) {
+        for (const velkor_direction direction : {VELKOR_ENGLISH_TO_VELKOR, VELKOR_VELKOR_TO_ENGLISH}) {
+            const translator_ptr t(velkor_translator_new(direction, rules));
+            const auto bounds = [&] {
+                std::string seen;
+                for (const std::size_t n : {0u, 1u, 100u, 65536u})
+                    seen += std::to_string(velkor_output_bound(t.get(), n)) + ' ';
+                return seen;
+            };
+            const std::string fresh = bounds();
+            std::string out(velkor_output_bound(t.get(), 64), '\0');
+            std::size_t written = 0;
+            // An open word, then a run longer than any key, then a cut inside such a run.
+            for (const std::string& piece : {std::string("so frie"), std::string(40, 'z')}) {
+                ASSERT_EQ(velkor_feed(t.get(), piece.data(), piece.size(), out.data(), out.size(), &written),
+                          VELKOR_OK);
+                EXPECT_EQ(bounds(), fresh) << "after feeding " << piece.size() << " bytes";
+            }
+            ASSERT_EQ(velkor_finish(t.get(), out.data(), out.size(), &written), VELKOR_OK);
+            ASSERT_EQ(velkor_go_on_inside_word(t.get()), VELKOR_OK);
+            EXPECT_EQ(bounds(), fresh) << "going on inside a word";
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Runs the built program and checks what it prints, what it leaves on disk and how it exits.
 
-#include "cli/credits.hpp"
 #include "platform/fd_io.hpp"
 #include "support/expected_output.hpp"
 #include "support/fifo_writer.hpp"
@@ -22,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-const std::string version = "\n "s + versionstring;
+const std::string version = "\n " + version_line;
 const std::string usage = version + "\n Useage: VELKOR <infile> <outfile>\n Type VELKOR -h for more help\n";
 const std::string help = version
     + "\n Usage :  velkor [options] <infile> <outfile>"

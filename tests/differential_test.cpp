@@ -127,7 +127,7 @@ TEST(Differential, RandomTextsOfVocabularyWords)
 // text is cut in many places: inside words, inside runs longer than any key, next to bytes above 0x7F.
 TEST(Differential, RandomTextsInChunks)
 {
-    // A folder of its own: tests run side by side must not write each other's file.
+    // A folder of this run's own: two builds testing at once must not share the file.
     const temp_dir dir;
     const std::filesystem::path path = dir / "chunks.txt";
     std::mt19937 random(20261222);

@@ -1,7 +1,9 @@
-// Keeps README.md and the manual pages true to the built programs: the sessions they show are replayed, and
-// each manual's OPTIONS section names the options of its program's help.
+// Keeps README.md and the manual pages true to the built programs: the sessions they show are replayed, each
+// manual's OPTIONS section names the options of its program's help, and the manuals and the changelog name the
+// version that project(VERSION) gives.
 
 #include "platform/cp437.hpp"
+#include "support/changelog.hpp"
 #include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,19 @@ std::string option_tags(const block& lines)
         after_tp = line == ".TP";
     }
     return tags;
+}
+
+// The version has one source, project(VERSION); what is written by hand about it must follow.
+TEST(Docs, ManualsAndChangelogNameTheProjectVersion)
+{
+    EXPECT_EQ(changelog_version(), VELKOR_PROJECT_VERSION) << "packaging/changelog needs an entry for the version";
+    const std::regex title(R"re(^\.TH [A-Z-]+ [1-9] [0-9]{4}-[0-9]{2}-[0-9]{2} "(lib)?velkor ([^"]*)" )re");
+    for (const char* page : {"velkor.1", "velkor-filter.1", "velkor.3"}) {
+        const block lines = lines_of(fs::path(VELKOR_SOURCE_DIR) / "man" / page);
+        std::smatch th;
+        ASSERT_TRUE(!lines.empty() && std::regex_search(lines.front(), th, title)) << page << " has no .TH line";
+        EXPECT_EQ(th[2].str(), VELKOR_PROJECT_VERSION) << page;
+    }
 }
 
 TEST(Docs, ReadmeSessionsShowWhatVelkorShows)

@@ -3,6 +3,8 @@
 
 #include "filter/translate_chunks.hpp"
 #include "platform/fd_io.hpp"
+#include "support/changelog.hpp"
+#include "support/expected_output.hpp"
 #include "support/fifo_writer.hpp"
 #include "support/run_velkor.hpp"
 
@@ -19,8 +21,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -32,11 +34,6 @@ using output = run_options::output;
 using errors = run_options::errors;
 
 const std::string usage_hint = "Try 'velkor-filter --help' for more information.\n";
-
-std::string stdout_failure(int error)
-{
-    return "velkor-filter: error writing standard output: "s + std::strerror(error) + "\n";
-}
 
 class Filter : public ::testing::Test {
 protected:
@@ -317,11 +314,11 @@ TEST_F(Filter, FailingStandardOutput)
         std::string err;
         int status;
     } cases[] = {
-        {"closed", {.stdout_to = output::closed}, stdout_failure(EBADF), 1},
-        {"full", {.stdout_to = output::full}, stdout_failure(ENOSPC), 1},
+        {"closed", {.stdout_to = output::closed}, stdout_failure("velkor-filter", EBADF), 1},
+        {"full", {.stdout_to = output::full}, stdout_failure("velkor-filter", ENOSPC), 1},
         {"a pipe that closes, SIGPIPE ignored",
          {.stdout_limit = 10, .sigpipe_ignored = true},
-         stdout_failure(EPIPE),
+         stdout_failure("velkor-filter", EPIPE),
          1},
         {"a pipe that closes", {.stdout_limit = 10}, "", 128 + SIGPIPE},
     };
@@ -348,10 +345,9 @@ TEST_F(Filter, Version)
 {
     for (const char* option : {"-V", "--version"}) {
         const run_result r = run({option});
-        EXPECT_EQ(r.out, "velkor-filter "s + std::string(velkor::version()) + "\n");
+        EXPECT_EQ(r.out, "velkor-filter " + changelog_version() + "\n");
         EXPECT_EQ(r.status, 0);
     }
-    EXPECT_EQ(velkor::version(), VELKOR_PROJECT_VERSION);
 }
 
 // The whole vocabulary in table order, one pair a line, no paging even without a terminal to page on.
@@ -375,25 +371,29 @@ TEST_F(Filter, List)
 // A line from a pipe comes out before the next one is read, as in `tail -f log | velkor-filter`.
 TEST_F(Filter, WritesEachPieceBeforeReadingTheNext)
 {
-    using namespace std::chrono_literals;
     const fs::path fifo = dir / "in.fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const fs::path out = dir / "out.txt";
+    std::promise<void> first_line;
+    bool first_line_told = false;
     bool shown_before_more = false;
     run_result r;
     {
-        const fifo_writer writer(fifo, [&](int fd) {
+        const fifo_writer writer(fifo, [&, shown = first_line.get_future().share()](int fd) {
             platform::write_all(fd, "girl\n");
-            const auto deadline = std::chrono::steady_clock::now() + 10s;
-            while (read_file(out) != "dizzika\n" && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::sleep_for(5ms);
-            shown_before_more = read_file(out) == "dizzika\n";
+            shown_before_more = shown.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
             platform::write_all(fd, "mad\n");
         });
-        r = run({"in.fifo"}, {.stdout_to = output::appended, .stdout_file = "out.txt"});
+        r = run_program(VELKOR_FILTER_BINARY, {"in.fifo"}, dir.path(), {.stderr_to = errors::captured},
+                        [&](std::string_view out) {
+                            if (!first_line_told && out == "dizzika\n") {
+                                first_line_told = true;
+                                first_line.set_value();
+                            }
+                        });
     }
     EXPECT_TRUE(shown_before_more);
-    EXPECT_EQ(read_file(out), "dizzika\nbezoomny\n");
+    EXPECT_EQ(r.out, "dizzika\nbezoomny\n");
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
 }
 

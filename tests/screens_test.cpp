@@ -1,7 +1,7 @@
 // The listing and about screens, run as users run them, with standard input at its end so that every key
 // wait returns at once.
 
-#include "cli/credits.hpp"
+#include "support/expected_output.hpp"
 #include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST_F(Screens, AboutShowsItsLayoutThenGoesOn)
         EXPECT_NE(lines[k][1], ' ') << lines[k];
     }
     EXPECT_EQ(lines[10], "");
-    EXPECT_EQ(lines[11], " "s.append(author_name).append(":\t").append(author_email));
+    EXPECT_EQ(lines[11], " Oswin Pellgrave:\toswin@velkor.example.org");
     EXPECT_EQ(lines[12], "");
     for (std::size_t k = 13; k < 17; ++k) {
         EXPECT_EQ(lines[k].substr(0, 17), std::string(17, ' '));
@@ -85,7 +85,7 @@ TEST_F(Screens, AboutWaitsThenTheScanGoesOn)
 {
     write_file(dir / "in.txt", "mad");
     const run_result help = run_velkor({"-a", "-h"}, dir.path(), "k");
-    EXPECT_NE(help.out.find(about_prompt + "\n " + versionstring + "\n Usage :"), std::string::npos);
+    EXPECT_NE(help.out.find(about_prompt + "\n " + version_line + "\n Usage :"), std::string::npos);
 
     const run_result converted = run_velkor({"-A", "in.txt", "out.txt"}, dir.path(), "k");
     EXPECT_EQ(converted.status, 0);

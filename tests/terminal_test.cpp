@@ -56,14 +56,15 @@ TEST(Terminal, ListingWaitsForOneUnechoedKeyPerPage)
     pty_session velkor({"-l"}, dir.path(), "C");
     const tcflag_t before = velkor.initial_settings().c_lflag & line_flags;
     ASSERT_TRUE(velkor.wait_for(page_prompt));
-    velkor.read_for(300ms);
-    EXPECT_EQ(velkor.shown().find(page_prompt) + page_prompt.size(), velkor.shown().size()) << "it waits";
+    ASSERT_TRUE(velkor.wait_reading_input()) << "it waits for a key";
+    EXPECT_EQ(velkor.shown().find(page_prompt) + page_prompt.size(), velkor.shown().size()) << "at the prompt";
     EXPECT_EQ(velkor.settings().c_lflag & line_flags, 0u) << "no echo, no line buffering during the wait";
 
     const std::size_t first_page = velkor.shown().size();
     velkor.type("#");
     ASSERT_TRUE(velkor.wait_for(page_prompt, 20s, first_page));
-    velkor.read_for(300ms);
+    ASSERT_TRUE(velkor.wait_reading_input());
+    // A key echoed would show before the page that it brought.
     const std::string second_page = velkor.shown().substr(first_page);
     EXPECT_EQ(second_page.substr(0, 2), "\r\n") << "the key is not echoed";
     EXPECT_NE(second_page.find(page_prompt), std::string::npos) << "one key, one page";
@@ -130,8 +131,10 @@ TEST(Terminal, SignalsIgnoredAtStartStayIgnoredDuringAWait)
         const termios before = velkor.initial_settings();
         ASSERT_TRUE(velkor.wait_for(about_prompt)) << d.what;
         ASSERT_TRUE(velkor.wait_for_key_mode(true)) << d.what;
+        // The signal comes before the key however slow the machine: kill() has made it pending (or dropped it,
+        // being ignored) by the time it returns, and the terminal turns typed keys into signals in the order
+        // they were typed. A program that took it would die of it before reading the key.
         deliver(velkor, d);
-        velkor.read_for(200ms);
         velkor.type("#");
         EXPECT_EQ(velkor.wait_exit(), 0) << d.what;
         EXPECT_TRUE(same_settings(velkor.settings(), before)) << d.what;
@@ -151,7 +154,6 @@ TEST(Terminal, StoppingDuringAWaitGivesTheTerminalBackUntilItGoesOn)
     EXPECT_TRUE(same_settings(velkor.settings(), before)) << "stopped with the terminal still raw";
     velkor.signal(SIGCONT);
     EXPECT_TRUE(velkor.wait_for_key_mode(true)) << "raw mode not taken up again";
-    velkor.read_for(100ms);
     velkor.type("#");
     EXPECT_EQ(velkor.wait_exit(), 0);
     EXPECT_TRUE(same_settings(velkor.settings(), before));

@@ -3,17 +3,15 @@
     python3 velkor_ctypes.py 'The GIRL said café'            (LD_LIBRARY_PATH may name the library's folder)
 """
 import ctypes
-import ctypes.util
 import sys
 
 velkor = ctypes.CDLL("libvelkor.so.1")
-libc = ctypes.CDLL(ctypes.util.find_library("c"))
 
 velkor.velkor_translate.restype = ctypes.c_void_p
 velkor.velkor_translate.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_size_t,
                                     ctypes.POINTER(ctypes.c_size_t)]
 velkor.velkor_version.restype = ctypes.c_char_p
-libc.free.argtypes = [ctypes.c_void_p]
+velkor.velkor_free.argtypes = [ctypes.c_void_p]
 
 ENGLISH_TO_VELKOR, VELKOR_TO_ENGLISH = 0, 1
 PIPELINE, CLASSIC = 0, 1
@@ -28,7 +26,7 @@ def translate(text, direction=ENGLISH_TO_VELKOR, rules=PIPELINE):
     try:
         return ctypes.string_at(result, size.value).decode("utf-8")
     finally:
-        libc.free(result)
+        velkor.velkor_free(result)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,8 @@
 #ifndef VELKOR_VELKOR_H
 #define VELKOR_VELKOR_H
 
+#include <velkor/version.h>
+
 #include <stddef.h>
 
 #if defined(VELKOR_BUILDING_LIBRARY) && defined(__GNUC__)
@@ -49,7 +51,9 @@ VELKOR_API velkor_translator* velkor_translator_new(velkor_direction direction, 
 VELKOR_API void velkor_translator_free(velkor_translator* translator);
 
 /* The room one velkor_feed() of `input_size` bytes, or one velkor_finish() (input_size 0), may need in its
- * output buffer; SIZE_MAX when that is more than a size_t holds, and 0 for a NULL translator. */
+ * output buffer; SIZE_MAX when that is more than a size_t holds, and 0 for a NULL translator. It depends on the
+ * translator's direction and rules alone, never on what it has been fed or holds: one buffer sized once serves
+ * every call on it. */
 VELKOR_API size_t velkor_output_bound(const velkor_translator* translator, size_t input_size);
 
 /* Translates the `input_size` bytes at `input` into `output`, which has room for `output_capacity` bytes; the
@@ -82,11 +86,16 @@ VELKOR_API size_t velkor_cut_window(void);
  * VELKOR_ERROR_ARGUMENT for a NULL translator or one that holds an open word of its own. */
 VELKOR_API velkor_status velkor_go_on_inside_word(velkor_translator* translator);
 
-/* The translation of a whole text, in memory from malloc() that the caller releases with free(). It is
- * followed by a NUL byte, which `*output_size` (when not NULL) does not count. NULL when an argument is bad or
- * memory ran out. */
+/* The translation of a whole text, in memory from malloc() that the caller releases with velkor_free() or
+ * free(). It is followed by a NUL byte, which `*output_size` (when not NULL) does not count. NULL when an
+ * argument is bad or memory ran out. */
 VELKOR_API char* velkor_translate(velkor_direction direction, velkor_rules rules, const char* input, size_t input_size,
                                   size_t* output_size);
+
+/* Releases what velkor_translate() returned, with the free() of the C library that libvelkor itself uses, for
+ * callers whose own free() may be another (another language's runtime, a program with an allocator of its
+ * own); NULL is ignored. */
+VELKOR_API void velkor_free(void* translation);
 
 /* The number of word pairs in the vocabulary. */
 VELKOR_API size_t velkor_vocabulary_size(void);
@@ -95,7 +104,13 @@ VELKOR_API size_t velkor_vocabulary_size(void);
  * static strings. VELKOR_ERROR_ARGUMENT when `row` is past the end or a result pointer is NULL. */
 VELKOR_API velkor_status velkor_vocabulary_pair(size_t row, const char** english, const char** velkor);
 
-/* The library's version, as "MAJOR.MINOR.PATCH". */
+/* What a status means, in a few English words without a final full stop, as a static string; "unknown status"
+ * for a value that is not a velkor_status. */
+VELKOR_API const char* velkor_status_string(velkor_status status);
+
+/* The version of the library the program runs on, as "MAJOR.MINOR.PATCH"; the macros VELKOR_VERSION_MAJOR,
+ * VELKOR_VERSION_MINOR, VELKOR_VERSION_PATCH, VELKOR_VERSION_NUMBER and VELKOR_VERSION_STRING of
+ * <velkor/version.h>, included above, give the version of the header the program was compiled with. */
 VELKOR_API const char* velkor_version(void);
 
 #ifdef __cplusplus

@@ -25,11 +25,11 @@ inline void check(velkor_status status)
     case VELKOR_ERROR_MEMORY:
         throw std::bad_alloc();
     case VELKOR_ERROR_SPACE:
-        throw std::length_error("velkor: output buffer smaller than the output bound");
+        throw std::length_error(std::string("velkor: ") + velkor_status_string(status));
     case VELKOR_ERROR_ARGUMENT:
         break;
     }
-    throw std::invalid_argument("velkor: invalid argument");
+    throw std::invalid_argument(std::string("velkor: ") + velkor_status_string(status));
 }
 
 class translator {

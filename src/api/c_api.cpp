@@ -65,7 +65,11 @@ velkor_translator* velkor_translator_new(velkor_direction direction, velkor_rule
 {
     if (!is_known(direction, rules))
         return nullptr;
-    return new (std::nothrow) velkor_translator{converter_for(direction, rules)};
+    // The converter allocates nothing and never throws. Built in memory already there, it needs no path that
+    // gives the memory back when building throws, which a nothrow new of the whole would compile, and with it
+    // a global symbol of the C++ exception runtime, DW.ref.__gxx_personality_v0, defined in libvelkor.a.
+    void* const memory = ::operator new(sizeof(velkor_translator), std::nothrow);
+    return memory == nullptr ? nullptr : new (memory) velkor_translator{converter_for(direction, rules)};
 }
 
 void velkor_translator_free(velkor_translator* translator)
@@ -144,6 +148,11 @@ char* velkor_translate(velkor_direction direction, velkor_rules rules, const cha
     return fitted != nullptr ? fitted : output;
 }
 
+void velkor_free(void* translation)
+{
+    std::free(translation);
+}
+
 size_t velkor_vocabulary_size(void)
 {
     return engine::keyword_count;
@@ -156,6 +165,21 @@ velkor_status velkor_vocabulary_pair(size_t row, const char** english, const cha
     *english = engine::keywords[row].english;
     *velkor = engine::keywords[row].velkor;
     return VELKOR_OK;
+}
+
+const char* velkor_status_string(velkor_status status)
+{
+    switch (status) {
+    case VELKOR_OK:
+        return "success";
+    case VELKOR_ERROR_ARGUMENT:
+        return "invalid argument";
+    case VELKOR_ERROR_SPACE:
+        return "output buffer smaller than the output bound";
+    case VELKOR_ERROR_MEMORY:
+        return "out of memory";
+    }
+    return "unknown status";
 }
 
 const char* velkor_version(void)

@@ -55,6 +55,8 @@ std::array<std::string, 10> banner_lines()
     static_assert(std::string_view(" to:     ").size() + author_email.size() <= interior_width);
 
     const std::string blank(interior_width, ' ');
+    // The box is velkor's own screen, kept byte for byte, "v1.2" included: the program's text, not the version
+    // of the package it comes in.
     const std::string interiors[] = {
         "  VELKOR Language Translator v1.2 ",
         centred(std::string("By ").append(author_name).append(", ").append(release_date)),

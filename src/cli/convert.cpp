@@ -14,8 +14,8 @@ velkor::platform::output_file outfile;
 
 namespace {
 
+using velkor::platform::report_on_screen;
 using velkor::platform::screen;
-using velkor::platform::warn;
 
 std::unique_ptr<velkor::piece_translation> translation;
 
@@ -67,8 +67,8 @@ void convert()
     infile.close();
     outfile.close();
     if (infile.failed())
-        warn("Error reading file ", infile.name());
+        report_on_screen("Error reading file ", infile.name());
     if (outfile.failed())
-        warn("Error writing file ", outfile.name());
+        report_on_screen("Error writing file ", outfile.name());
     screen.text("\n Conversion complete! \n");
 }

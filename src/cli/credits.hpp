@@ -16,6 +16,8 @@ inline constexpr std::string_view novel_title = "A Lantern Full of Teeth";
 
 namespace detail {
 
+// "v1.2" is part of what velkor shows, byte for byte as it always has; it is not the package's version, which
+// project(VERSION) gives the library, the packages and velkor-filter -V.
 inline constexpr std::string_view version_parts[] = {"VELKOR translator v1.2  ", author_name, ", ", release_date};
 
 constexpr std::size_t joined_length()

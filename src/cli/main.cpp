@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 
 using velkor::platform::exit_process;
+using velkor::platform::report_on_screen;
 using velkor::platform::screen;
-using velkor::platform::warn;
 
 namespace {
 
@@ -63,13 +63,13 @@ int translate_files(const char* input, const char* output)
         dump_flag = dump_to_screen;
     }
     if (!opened) {
-        warn("Can't open file ", input, " for input");
+        report_on_screen("Can't open file ", input, " for input");
         return EXIT_FAILURE;
     }
     reserve_conversion_memory();
     bool output_refused = false;
     if (output != nullptr && !outfile.open(output, infile)) {
-        warn("Error opening file ", output, " for output");
+        report_on_screen("Error opening file ", output, " for output");
         output_refused = true;
     }
     convert();

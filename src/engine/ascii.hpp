@@ -13,11 +13,6 @@ constexpr bool is_letter(unsigned char c)
     return static_cast<unsigned char>((c | case_bit) - 'a') < 26;
 }
 
-constexpr bool is_upper(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
 constexpr char to_upper(char c)
 {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c & ~case_bit) : c;

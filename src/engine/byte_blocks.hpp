@@ -10,6 +10,9 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 namespace velkor::engine {
 
@@ -161,6 +164,43 @@ struct avx2_step {
 };
 
 using avx2_blocks = step_blocks<avx2_step, 2>;
+
+#endif
+
+#if defined(__wasm_simd128__)
+
+// Sixteen bytes in a WebAssembly SIMD register, in an engine compiled with -msimd128.
+struct simd128_step {
+    static constexpr std::size_t width = 16;
+    using letters = v128_t;
+
+    static void clear(letters& none) { none = wasm_i8x16_splat(0); }
+
+    template <class Rules>
+    static std::uint64_t copy(const unsigned char* in, char* out, letters& last_letters)
+    {
+        const v128_t b = wasm_v128_load(in);
+        // WebAssembly compares bytes unsigned: the scalar is_letter() test, sixteen at a time.
+        const v128_t folded = wasm_v128_or(b, wasm_i8x16_splat(static_cast<std::int8_t>(case_bit)));
+        const v128_t found = wasm_u8x16_lt(wasm_i8x16_sub(folded, wasm_i8x16_splat('a')), wasm_i8x16_splat(26));
+        v128_t copied = b;
+        if constexpr (Rules::lowercase_unknown) {
+            // The letters moved up a byte, the last step's last byte entering below.
+            const v128_t follows_letter = wasm_i8x16_shuffle(last_letters, found, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                                             24, 25, 26, 27, 28, 29, 30);
+            copied = wasm_v128_or(b,
+                                  wasm_v128_and(wasm_v128_and(found, follows_letter),
+                                                wasm_i8x16_splat(static_cast<std::int8_t>(case_bit))));
+            last_letters = found;
+        }
+        wasm_v128_store(out, copied);
+        const v128_t words = Rules::high_bytes_in_words ? wasm_v128_or(found, b) : found;
+        return static_cast<std::uint32_t>(wasm_i8x16_bitmask(words));
+    }
+};
+
+// Four registers a block, as wide as the widest kernel's: measured, it beats one or two by a fifth.
+using simd128_blocks = step_blocks<simd128_step, 4>;
 
 #endif
 

@@ -44,15 +44,15 @@ public:
         std::string_view translation() const { return {value, value_size}; }
     };
 
-    explicit consteval keyword_index(direction from) : from_(from)
+    explicit consteval keyword_index(direction from)
     {
         for (std::size_t row = 0; row < keyword_count; ++row) {
-            const std::string_view word = column(row, from_);
+            const std::string_view word = column(row, from);
             if (!is_letters_only(word))
                 continue;
             if (word.size() > max_key_letters)
                 throw "a vocabulary value is too long to be indexed";
-            const std::string_view value = column(row, other(from_));
+            const std::string_view value = column(row, other(from));
             if (value.size() > sizeof(entry::value))
                 throw "a vocabulary value is too long to be stored";
             if (!is_lower_letter(value[0]))
@@ -186,7 +186,6 @@ private:
     std::size_t entry_count_ = 0;
     std::size_t longest_key_ = 0;
     std::size_t growth_ = 1;
-    direction from_;
 };
 
 inline constexpr keyword_index english_index{direction::english_to_velkor};

@@ -35,6 +35,10 @@ block_progress (*blocks_for(kernel k))(const byte*, const byte*, char*, const ke
     case kernel::sse2:
         return translate_blocks<sse2_blocks, Rules>;
 #endif
+#if defined(__wasm_simd128__)
+    case kernel::simd128:
+        return translate_blocks<simd128_blocks, Rules>;
+#endif
     default:
         return translate_blocks<portable_blocks, Rules>;
     }

@@ -7,7 +7,7 @@ using engine::kernel;
 std::vector<kernel> kernels_here()
 {
     std::vector<kernel> kernels;
-    for (const kernel k : {kernel::portable, kernel::sse2, kernel::avx2})
+    for (const kernel k : {kernel::portable, kernel::sse2, kernel::avx2, kernel::simd128})
         if (engine::runs_here(k))
             kernels.push_back(k);
     return kernels;
@@ -22,6 +22,8 @@ std::string_view kernel_name(kernel k)
         return "SSE2";
     case kernel::avx2:
         return "AVX2";
+    case kernel::simd128:
+        return "WebAssembly SIMD";
     }
     return "unknown";
 }

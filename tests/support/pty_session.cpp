@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -146,18 +147,6 @@ bool pty_session::wait_for(const std::string& text, std::chrono::milliseconds ti
     return true;
 }
 
-void pty_session::read_for(std::chrono::milliseconds duration)
-{
-    const auto deadline = std::chrono::steady_clock::now() + duration;
-    for (;;) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return;
-        read_some(left);
-    }
-}
-
 void pty_session::type(const std::string& keys)
 {
     if (::write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
@@ -176,6 +165,13 @@ bool pty_session::wait_for_key_mode(bool on) const
     return eventually([&] { return ((settings().c_lflag & (ICANON | ECHO)) == 0) == on; });
 }
 
+bool pty_session::wait_reading_input() const
+{
+    // A blocked process's system call: its number, then its arguments, the descriptor first.
+    const std::string reading_fd_0 = std::to_string(SYS_read) + " 0x0 ";
+    return eventually([&] { return proc_file("syscall").compare(0, reading_fd_0.size(), reading_fd_0) == 0; });
+}
+
 void pty_session::signal(int sig) const
 {
     ::kill(velkor_, sig);
@@ -183,13 +179,17 @@ void pty_session::signal(int sig) const
 
 bool pty_session::wait_stopped() const
 {
-    const std::string stat_file = "/proc/" + std::to_string(velkor_) + "/stat";
     return eventually([&] {
         // The state follows the command's name in parentheses: "pid (name) T ...".
-        const std::string stat = read_file(stat_file);
+        const std::string stat = proc_file("stat");
         const std::size_t name_end = stat.rfind(')');
         return name_end != std::string::npos && stat.compare(name_end, 3, ") T") == 0;
     });
+}
+
+std::string pty_session::proc_file(const char* name) const
+{
+    return read_file("/proc/" + std::to_string(velkor_) + "/" + name);
 }
 
 int pty_session::wait_exit()

@@ -27,9 +27,6 @@ public:
     bool wait_for(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(20),
                   std::size_t from = 0);
 
-    // Reads whatever is shown within `duration`.
-    void read_for(std::chrono::milliseconds duration);
-
     // Types on the keyboard.
     void type(const std::string& keys);
 
@@ -42,6 +39,10 @@ public:
     // Waits until the terminal is in key reading mode, neither echoing nor buffering lines, or until it is
     // not; false if it did not come to that within a few seconds.
     bool wait_for_key_mode(bool on) const;
+
+    // Waits until the program is blocked reading its standard input, as it is while waiting for a key; false
+    // if it did not come to that within a few seconds.
+    bool wait_reading_input() const;
 
     // Sends `sig` to the program, as `kill` does.
     void signal(int sig) const;
@@ -57,6 +58,7 @@ public:
 
 private:
     bool read_some(std::chrono::milliseconds timeout);
+    std::string proc_file(const char* name) const;
 
     int master_ = -1;
     int slave_ = -1;

@@ -116,7 +116,7 @@ void screen_writer::write_out(std::span<const std::string_view> pieces)
         error_ = errno;
 }
 
-void warn(std::string_view before, std::string_view name, std::string_view after)
+void report_on_screen(std::string_view before, std::string_view name, std::string_view after)
 {
     screen.text("\n");
     screen.text(before);

@@ -47,8 +47,9 @@ private:
 
 extern screen_writer screen;
 
-// A message about a file the user named, on a line of its own: `before`, the name as screen.name() shows it,
-// `after`. Every such message goes through here so that none can show a name raw on a terminal.
-void warn(std::string_view before, std::string_view name, std::string_view after = {});
+// A message about a file the user named, on a line of its own on the screen, that is standard output, where
+// velkor has always shown it (not standard error, as warn(3) would): `before`, the name as screen.name() shows
+// it, `after`. Every such message goes through here so that none can show a name raw on a terminal.
+void report_on_screen(std::string_view before, std::string_view name, std::string_view after = {});
 
 }  // namespace velkor::platform
