@@ -168,26 +168,30 @@ TEST(Terminal, SignalStormsDuringKeyWaitsLeaveTheTerminalAsItWas)
         int keys;  // that end the program
         int runs;
     } cases[] = {
-        {{"-a"}, 1, 12},
-        {{"-l"}, 24, 2},
+        {{"-a"}, 1, 30},
+        {{"-l"}, 24, 4},
     };
+    // A storm of a bounded length, so that a program slowed down (by a sanitizer) still gets through it; then
+    // the program is continued whenever a stop took effect after the storm's last SIGCONT, as a shell's `fg`.
+    constexpr int storm_signals = 20000;
     for (const auto& c : cases) {
         for (int run = 0; run < c.runs; ++run) {
             temp_dir dir;
             pty_session velkor(c.args, dir.path(), "C");
             const termios before = velkor.initial_settings();
-            std::atomic<bool> done = false;
-            std::thread storm([&] {
-                for (int n = 0; !done; ++n) {
-                    velkor.signal(n % 16 == 0 ? SIGTSTP : SIGCONT);
-                    velkor.signal(SIGWINCH);
-                }
-            });
             ASSERT_TRUE(velkor.wait_for_key_mode(true)) << ::testing::PrintToString(c.args);
+            std::atomic<bool> ended = false;
+            std::thread storm([&] {
+                for (int n = 0; n < storm_signals; ++n)
+                    velkor.signal(n % 2 != 0 ? SIGWINCH : n % 32 == 0 ? SIGTSTP : SIGCONT);
+                while (!ended)
+                    if (velkor.is_stopped())
+                        velkor.signal(SIGCONT);
+            });
             for (int key = 0; key < c.keys; ++key)
                 velkor.type("#");
             const int status = velkor.wait_exit();
-            done = true;
+            ended = true;
             storm.join();
             EXPECT_EQ(status, 0) << ::testing::PrintToString(c.args) << ", run " << run;
             EXPECT_TRUE(same_settings(velkor.settings(), before))
