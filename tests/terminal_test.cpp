@@ -163,6 +163,12 @@ TEST(Terminal, StoppingDuringAWaitGivesTheTerminalBackUntilItGoesOn)
 // for keys and while it takes them, never leave the terminal changed: it is exactly as it was at the start.
 TEST(Terminal, SignalStormsDuringKeyWaitsLeaveTheTerminalAsItWas)
 {
+    {
+        const temp_dir dir;
+        // A sanitizer's leak check at the exit stops the program under ptrace, which a storm keeps busy.
+        if (least_address_space_kib(VELKOR_BINARY, {"-i"}, dir.path()) == 0)
+            GTEST_SKIP() << "a sanitizer build checks for leaks at the exit, which a storm of signals holds up";
+    }
     const struct {
         std::vector<std::string> args;
         int keys;  // that end the program
