@@ -1,106 +1,97 @@
-// The translator page: the text goes to libvelkor, compiled to WebAssembly, as UTF-8 bytes, and its
-// translation comes back as bytes too; both are the bytes the velkor programs read and write.
-"use strict";
-
-// Emscripten's script takes its settings from this object, so it is a `var` declared before that script.
-var Module = {
-  onRuntimeInitialized() {
-    velkorPage.start();
-  },
-};
-
-const velkorPage = (() => {
-  // A short text is translated this long after the last key; a long one waits longer, so that typing into
-  // a pasted megabyte does not translate it again at every key.
-  const quietMilliseconds = 150;
-  const extraMillisecondsPerMegabyte = 350;
+// The translator page's main thread. The translation itself runs in a worker, on the velkor package's module
+// embedded in the page: this thread only hands the text over and shows what comes back, so that a key typed
+// into a long text shows at once, and the translation follows. It runs after block_view.js, in the same
+// strict script.
+(() => {
+  // From this many UTF-16 units on, a text is long enough for the page to say that it is translating it.
+  const longText = 256 * 1024;
+  const translatingLongText = "Translating a long text…";
   const searchQuietMilliseconds = 120;
-  const pointerSize = 4;
 
-  const encoder = new TextEncoder();
-  // A byte order mark at the start of a translation is part of it, not a hint to drop.
-  const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
   const numbers = new Intl.NumberFormat("en");
-
   const byId = (id) => document.getElementById(id);
   const settings = byId("settings");
   const source = byId("source");
   const sourceLabel = byId("source-label");
-  const translation = byId("translation");
+  const translationBox = byId("translation");
+  const translationView = blockView(translationBox);
   const translationLabel = byId("translation-label");
   const status = byId("translation-status");
   const announcer = byId("announcer");
+  const fileInput = byId("open-file");
   const search = byId("search");
   const pairCount = byId("pair-count");
   const pairRows = byId("pairs").tBodies[0];
 
   const languages = ["English", "Velkor"];
+  // A page opened from disk may start a module worker from a data: URL, but not from a file or a blob.
+  const worker = new Worker(
+    `data:text/javascript;charset=utf-8,${encodeURIComponent(byId("translator-module").textContent)}`,
+    { type: "module" },
+  );
   let ready = false;
-  let translationTimer = 0;
+  // The worker translates one text at a time; a text typed meanwhile waits for it, and only the newest one.
+  let translating = false;
+  let textChanged = false;
+  // Whether the text was sent after a paste, a file or a new setting, not a key: that is announced.
+  let announceNext = false;
+  let lastSentLength = 0;
+  const nothing = { translation: "", bytes: new Uint8Array(0) };
+  let shown = nothing;
+  let fileStem = "";
+  // A text box keeps its lines apart with "\n" alone: an opened file's own line ends are kept for its
+  // translation as long as its text in the box is left as it is.
+  let opened = { text: "", inBox: null };
   let searchTimer = 0;
-
-  const heapWord = (address) => new DataView(Module.HEAPU8.buffer).getUint32(address, true);
-
-  function cString(address) {
-    const heap = Module.HEAPU8;
-    const end = heap.indexOf(0, address);
-    return decoder.decode(heap.subarray(address, end));
-  }
-
-  // The translation of `text`, or null when the page's memory cannot hold it.
-  function translate(text, direction, rules) {
-    const input = encoder.encode(text);
-    const inputAddress = Module._malloc(input.length + 1);
-    const sizeAddress = Module._malloc(pointerSize);
-    let result = null;
-    if (inputAddress !== 0 && sizeAddress !== 0) {
-      Module.HEAPU8.set(input, inputAddress);
-      const outputAddress = Module._velkor_translate(direction, rules, inputAddress, input.length, sizeAddress);
-      if (outputAddress !== 0) {
-        // The heap may have grown meanwhile: Module.HEAPU8 is read afresh.
-        const size = heapWord(sizeAddress);
-        result = {
-          text: decoder.decode(Module.HEAPU8.subarray(outputAddress, outputAddress + size)),
-          inputBytes: input.length,
-          outputBytes: size,
-        };
-        Module._free(outputAddress);
-      }
-    }
-    Module._free(sizeAddress);
-    Module._free(inputAddress);
-    return result;
-  }
 
   const chosen = (name) => Number(settings.elements[name].value);
   const bytes = (count) => `${numbers.format(count)} ${count === 1 ? "byte" : "bytes"}`;
 
-  function showTranslation() {
-    clearTimeout(translationTimer);
-    if (!ready)
-      return;
-    const started = performance.now();
-    const result = translate(source.value, chosen("direction"), chosen("rules"));
-    if (result === null) {
-      translation.value = "";
-      status.textContent = "This text is too big for the memory of the page.";
-    } else {
-      translation.value = result.text;
-      const milliseconds = performance.now() - started;
-      status.dataset.milliseconds = milliseconds.toFixed(2);
-      status.textContent =
-        result.inputBytes === 0
-          ? "Nothing to translate yet."
-          : `${bytes(result.inputBytes)} in, ${bytes(result.outputBytes)} out, in ${milliseconds.toFixed(1)} ms`;
+  function sendText() {
+    const inBox = source.value;
+    const text = inBox === opened.inBox ? opened.text : inBox;
+    translating = true;
+    textChanged = false;
+    if (text.length >= longText) {
+      status.textContent = `Translating ${numbers.format(text.length)} characters…`;
+      if (announceNext || Math.abs(text.length - lastSentLength) >= longText)
+        announcer.textContent = translatingLongText;
     }
-    translation.setAttribute("aria-busy", "false");
+    announceNext = false;
+    lastSentLength = text.length;
+    worker.postMessage({ text, toEnglish: chosen("direction") === 1, classic: chosen("rules") === 1 });
   }
 
-  function scheduleTranslation() {
-    clearTimeout(translationTimer);
-    translation.setAttribute("aria-busy", "true");
-    const megabytes = source.value.length / (1024 * 1024);
-    translationTimer = setTimeout(showTranslation, quietMilliseconds + extraMillisecondsPerMegabyte * megabytes);
+  function requestTranslation() {
+    textChanged = true;
+    translationBox.setAttribute("aria-busy", "true");
+    if (ready && !translating) sendText();
+  }
+
+  function receiveTranslation(result) {
+    translating = false;
+    // A newer text goes to the worker before this one is shown, so that both happen at once.
+    if (textChanged) sendText();
+    if ("failure" in result) {
+      shown = nothing;
+      translationView.show("");
+      status.textContent =
+        result.failure === "memory" ? "This text is too big for the memory of the page." : result.failure;
+    } else {
+      shown = result;
+      translationView.show(result.translation);
+      if (!translating) {
+        status.dataset.milliseconds = result.milliseconds.toFixed(2);
+        status.textContent =
+          result.inputBytes === 0
+            ? "Nothing to translate yet."
+            : `${bytes(result.inputBytes)} in, ${bytes(result.bytes.length)} out, in ${result.milliseconds.toFixed(1)} ms`;
+      }
+    }
+    if (!translating) {
+      translationBox.setAttribute("aria-busy", "false");
+      if (announcer.textContent === translatingLongText) announcer.textContent = "The translation is ready.";
+    }
   }
 
   function nameLanguages() {
@@ -111,67 +102,118 @@ const velkorPage = (() => {
   }
 
   async function copyTranslation() {
+    const text = shown.translation;
     try {
-      await navigator.clipboard.writeText(translation.value);
+      await navigator.clipboard.writeText(text);
       announcer.textContent = "Translation copied.";
     } catch {
       // Without clipboard access (some browsers refuse it to a page opened from disk), the old way still works.
-      translation.select();
-      announcer.textContent = document.execCommand("copy")
+      const putText = (event) => {
+        event.clipboardData.setData("text/plain", text);
+        event.preventDefault();
+      };
+      document.addEventListener("copy", putText, { once: true });
+      const copied = document.execCommand("copy");
+      document.removeEventListener("copy", putText);
+      announcer.textContent = copied
         ? "Translation copied."
-        : "The translation is selected: press Ctrl+C to copy it.";
+        : "The browser refused to copy: select the translation and press Ctrl+C.";
     }
   }
 
-  function listVocabulary() {
-    const slots = Module._malloc(2 * pointerSize);
+  function saveTranslation() {
+    const language = languages[1 - chosen("direction")].toLowerCase();
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([shown.bytes], { type: "text/plain;charset=utf-8" }));
+    link.download = `${fileStem || "translation"}.${language}.txt`;
+    link.click();
+    // The browser has taken the file once the click is handled.
+    setTimeout(() => URL.revokeObjectURL(link.href));
+    announcer.textContent = `Translation saved as ${link.download}.`;
+  }
+
+  async function openFile(file) {
+    if (file === undefined) return;
+    try {
+      const text = new TextDecoder("utf-8", { ignoreBOM: true }).decode(await file.arrayBuffer());
+      source.value = text;
+      opened = { text, inBox: source.value };
+    } catch (error) {
+      announcer.textContent = `${file.name} cannot be read: ${error.message}`;
+      return;
+    }
+    fileStem = file.name.replace(/\.[^.]*$/, "");
+    announcer.textContent = `${file.name} opened.`;
+    announceNext = true;
+    requestTranslation();
+  }
+
+  const carriesFiles = (event) => event.dataTransfer?.types.includes("Files");
+
+  function listVocabulary(pairs) {
     const rows = document.createDocumentFragment();
-    const count = Module._velkor_vocabulary_size();
-    for (let row = 0; row < count; ++row) {
-      Module._velkor_vocabulary_pair(row, slots, slots + pointerSize);
-      const words = [cString(heapWord(slots)), cString(heapWord(slots + pointerSize))];
+    for (const words of pairs) {
       const line = document.createElement("tr");
       for (const word of words) line.insertCell().textContent = word;
       line.dataset.words = words.map((word) => word.toLowerCase()).join("\n");
       rows.append(line);
     }
-    Module._free(slots);
     pairRows.replaceChildren(rows);
   }
 
   function filterVocabulary() {
     const query = search.value.trim();
     const wanted = query.toLowerCase();
-    let shown = 0;
+    let shownPairs = 0;
     for (const line of pairRows.rows) {
       line.hidden = !line.dataset.words.includes(wanted);
-      shown += line.hidden ? 0 : 1;
+      shownPairs += line.hidden ? 0 : 1;
     }
     const total = pairRows.rows.length;
     const all = `${numbers.format(total)} pairs`;
-    pairCount.textContent = query === "" ? all : `${shown} of ${all} match “${query}”`;
+    pairCount.textContent = query === "" ? all : `${shownPairs} of ${all} match “${query}”`;
   }
 
-  function start() {
-    byId("version").textContent = cString(Module._velkor_version());
-    listVocabulary();
+  function start({ version, vocabulary }) {
+    byId("version").textContent = version;
+    listVocabulary(vocabulary);
     filterVocabulary();
     ready = true;
-    showTranslation();
+    requestTranslation();
   }
 
+  worker.onmessage = ({ data }) => ("vocabulary" in data ? start(data) : receiveTranslation(data));
+  worker.onerror = (event) => {
+    status.textContent = `The translator could not start in this browser${event.message ? `: ${event.message}` : "."}`;
+  };
   settings.addEventListener("change", () => {
     nameLanguages();
-    showTranslation();
+    announceNext = true;
+    requestTranslation();
   });
-  source.addEventListener("input", scheduleTranslation);
+  source.addEventListener("input", requestTranslation);
   byId("copy").addEventListener("click", copyTranslation);
+  byId("save").addEventListener("click", saveTranslation);
+  byId("open").addEventListener("click", () => fileInput.click());
+  fileInput.addEventListener("change", () => {
+    openFile(fileInput.files[0]);
+    // The same file chosen again is a change too.
+    fileInput.value = "";
+  });
+  document.addEventListener("dragover", (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = "copy";
+  });
+  document.addEventListener("drop", (event) => {
+    if (!carriesFiles(event)) return;
+    event.preventDefault();
+    openFile(event.dataTransfer.files[0]);
+  });
   search.addEventListener("input", () => {
     clearTimeout(searchTimer);
     searchTimer = setTimeout(filterVocabulary, searchQuietMilliseconds);
   });
   // A browser may restore the settings of an earlier visit.
   nameLanguages();
-
-  return { start };
 })();

@@ -15,6 +15,24 @@ const settingValues = {
   rules: { pipeline: "0", classic: "1" },
 };
 
+// Counts, in window.velkorMainThreadWebAssembly, what the page compiles to WebAssembly on its main thread.
+function countMainThreadWebAssembly() {
+  window.velkorMainThreadWebAssembly = 0;
+  const counted = (original) =>
+    new Proxy(original, {
+      apply(...call) {
+        ++window.velkorMainThreadWebAssembly;
+        return Reflect.apply(...call);
+      },
+      construct(...call) {
+        ++window.velkorMainThreadWebAssembly;
+        return Reflect.construct(...call);
+      },
+    });
+  for (const name of ["Module", "compile", "compileStreaming", "instantiate", "instantiateStreaming"])
+    WebAssembly[name] = counted(WebAssembly[name]);
+}
+
 export async function openPage(pageFile) {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
@@ -32,13 +50,15 @@ export async function openPage(pageFile) {
   tab.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
   await tab.setRequestInterception(true);
   tab.on("request", (request) => {
-    if (request.url() === url) {
+    // The page itself, and what the page makes of its own bytes (its worker, a file to save), are no network.
+    if (request.url() === url || /^(data|blob):/.test(request.url())) {
       request.continue();
     } else {
       problems.push(`request: ${request.url().slice(0, 120)}`);
       request.abort();
     }
   });
+  await tab.evaluateOnNewDocument(countMainThreadWebAssembly);
   await tab.goto(url, { waitUntil: "load" });
   await settled(tab);
   return { browser, tab, problems };

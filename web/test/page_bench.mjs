@@ -1,6 +1,6 @@
 // How long the translator page takes to translate a megabyte: a benchmark, not a test. For each direction and
-// rule set the page translates the same megabyte several times; the time is the page's own, from reading the
-// input box to filling the translation box, and the median of the runs is printed.
+// rule set the page translates the same megabyte several times; the time is that of the page's worker, from
+// the text it is given to the translation it hands back, and the median of the runs is printed.
 //
 //   node web/test/page_bench.mjs [PAGE] [--rounds N]
 import { statSync } from "node:fs";

@@ -1,21 +1,27 @@
 // The translator page in a real browser: what it shows must be byte for byte what velkor-filter prints for
-// the same text, whichever way the text arrives; its vocabulary search, copy button and keyboard use must
-// work; and it must log no error and ask the network for nothing.
+// the same text, whichever way the text arrives (typed, pasted, opened or dropped as a file), and so must a
+// saved translation; its vocabulary search, copy button and keyboard use must work, on a phone-sized screen
+// too; axe-core must find nothing wrong, nor a contrast check, in either theme; a long text must leave typing
+// quick; and the page must log no error and ask the network for nothing.
 //
 //   node web/test/page_test.mjs [PAGE [FILTER [SCREENSHOT]]]
 //
 // PAGE defaults to build/wasm/velkor.html, FILTER to build/velkor-filter, SCREENSHOT to build/wasm/velkor-page.png.
-import { spawnSync } from "node:child_process";
 import { resolve } from "node:path";
+import { checkAccessibility, checkPhoneScreen } from "./accessibility.mjs";
 import { megabyteText } from "./corpus.mjs";
-import { choose, defaultPage, directionNames, openPage, paste, repository, settled, textOf, type, valueOf }
-  from "./driver.mjs";
+import { choose, defaultPage, directionNames, openPage, paste, repository, settled, textOf, type } from "./driver.mjs";
+import { checkFiles } from "./file_checks.mjs";
+import { checkResponsiveness } from "./responsiveness.mjs";
+import { Verdicts } from "./verdicts.mjs";
 
 const [
   pageFile = defaultPage,
   filter = resolve(repository, "build/velkor-filter"),
   screenshot = resolve(repository, "build/wasm/velkor-page.png"),
 ] = process.argv.slice(2);
+const verdicts = new Verdicts(filter);
+const { check } = verdicts;
 
 // `how`: "paste" sets the whole text at once, "type" types it key by key, "switch" pastes it under the other
 // direction and then switches to this one, so that the translation must follow the switch alone.
@@ -45,35 +51,14 @@ const cases = [
     text: "The DIZZIKA smirroked, bashky mirrovik.\n" },
   { name: "the direction switched under a text", direction: "velkor", rules: "pipeline", how: "switch",
     text: "The girl's dizzika laughed at the mirrovik policeman.\n" },
+  // The box shows a long translation in blocks cut at line ends; a line longer than a block is cut between
+  // two characters, never between the halves of one outside the BMP.
+  { name: "a line longer than a block, in characters outside the BMP", direction: "english", rules: "pipeline",
+    how: "paste", text: `x${"😀".repeat(12000)} girl 𝒢irl ${"🙂girl".repeat(4000)}` },
   { name: "1 MB pasted", direction: "english", rules: "pipeline", how: "paste", text: megabyteText(1) },
   { name: "1 MB pasted, back under the classic rules", direction: "velkor", rules: "classic", how: "paste",
     text: megabyteText(2) },
 ];
-
-const results = [];
-function check(name, passed, detail = "") {
-  results.push(passed);
-  console.log(`${passed ? "ok" : "FAIL"} - ${name}${passed || detail === "" ? "" : `: ${detail}`}`);
-}
-
-function runFilter(flags, input = "") {
-  const run = spawnSync(filter, flags, { input: Buffer.from(input, "utf8"), maxBuffer: 64 * 1024 * 1024 });
-  if (run.error || run.status !== 0)
-    throw new Error(`${filter} ${flags.join(" ")} failed: ${run.error ?? run.stderr.toString()}`);
-  return run.stdout;
-}
-
-const filterOutput = (text, direction, rules) =>
-  runFilter([...(direction === "velkor" ? ["-n"] : []), ...(rules === "classic" ? ["-c"] : [])], text);
-
-// Where two byte strings first differ, with a little of each around it.
-function firstDifference(shown, expected) {
-  let at = 0;
-  while (at < shown.length && at < expected.length && shown[at] === expected[at]) ++at;
-  const around = (bytes) => JSON.stringify(bytes.subarray(Math.max(0, at - 20), at + 20).toString("utf8"));
-  return `${shown.length} bytes shown, ${expected.length} expected; ` +
-    `from byte ${at}: ${around(shown)} against ${around(expected)}`;
-}
 
 async function checkTranslations(tab) {
   for (const { name, direction, rules, how, text } of cases) {
@@ -85,12 +70,7 @@ async function checkTranslations(tab) {
       await choose(tab, "direction", direction);
       await settled(tab);
     }
-    const source = await valueOf(tab, "#source");
-    const shown = Buffer.from(await valueOf(tab, "#translation"), "utf8");
-    const expected = filterOutput(source, direction, rules);
-    const label = `${name} (${directionNames[direction]}, ${rules})`;
-    if (source !== text) check(label, false, `the input box holds ${JSON.stringify(source.slice(0, 80))}`);
-    else check(label, shown.equals(expected), firstDifference(shown, expected));
+    await verdicts.checkShown(tab, `${name} (${directionNames[direction]}, ${rules})`, text, direction, rules);
   }
 }
 
@@ -116,7 +96,7 @@ async function checkSearch(tab) {
     tab.$$eval("#pairs tbody tr:not([hidden])", (rows) =>
       rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
   const listed = (await visiblePairs()).map((pair) => pair.join("\t"));
-  const vocabulary = runFilter(["-l"]).toString("utf8").split("\n").slice(0, -1);
+  const vocabulary = verdicts.runFilter(["-l"]).toString("utf8").split("\n").slice(0, -1);
   const firstOff = listed.findIndex((pair, row) => pair !== vocabulary[row]);
   check("the vocabulary table holds velkor-filter -l's pairs, in its order",
     listed.length === vocabulary.length && firstOff === -1,
@@ -140,6 +120,7 @@ async function checkSearch(tab) {
 
 async function checkCopy(tab) {
   await paste(tab, "girl");
+  await tab.$eval("#announcer", (announcer) => (announcer.textContent = ""));
   await tab.click("#copy");
   await tab.waitForFunction(() => document.getElementById("announcer").textContent !== "");
   const said = await textOf(tab, "#announcer");
@@ -154,11 +135,16 @@ async function main() {
     await checkTranslations(tab);
     await checkLabelsFollowDirection(tab);
     await checkCopy(tab);
+    await checkFiles(browser, tab, verdicts);
+    await checkPhoneScreen(tab, verdicts);
     await choose(tab, "rules", "pipeline");
+    await choose(tab, "direction", "english");
     await paste(tab, "The girl's friends laughed at the policeman.\nHer café manœuvre was bad, MAD even.\n");
+    await checkAccessibility(browser, tab, pageFile, verdicts);
     await checkSearch(tab);
     await tab.screenshot({ path: screenshot, fullPage: true });
     console.log(`screenshot: ${screenshot}`);
+    await checkResponsiveness(tab, verdicts);
   } finally {
     await browser.close();
   }
@@ -170,6 +156,4 @@ try {
 } catch (error) {
   check("the page test ran to its end", false, error.stack);
 }
-const failed = results.filter((passed) => !passed).length;
-console.log(`${results.length - failed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+process.exit(verdicts.summary() ? 0 : 1);

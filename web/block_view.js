@@ -1,0 +1,44 @@
+// The translation box's text, in blocks of about `blockLength` UTF-16 units, each cut after a line end where
+// there is one: the browser lays out only the blocks in view, so that a long translation shows without a
+// pause, and a new translation rewrites only the blocks that changed, so that typing at the end of a long
+// text touches its last block alone.
+"use strict";
+
+function blockView(box, blockLength = 16 * 1024) {
+  const isHighSurrogate = (unit) => unit >= 0xd800 && unit <= 0xdbff;
+  let shownBlocks = [];
+
+  function cutIntoBlocks(text) {
+    const blocks = [];
+    for (let at = 0; at < text.length; ) {
+      let end = Math.min(at + blockLength, text.length);
+      if (end < text.length) {
+        const lineEnd = text.lastIndexOf("\n", end - 1);
+        if (lineEnd >= at) end = lineEnd + 1;
+        else if (isHighSurrogate(text.charCodeAt(end - 1))) --end;
+      }
+      blocks.push(text.slice(at, end));
+      at = end;
+    }
+    return blocks;
+  }
+
+  function show(text) {
+    const blocks = cutIntoBlocks(text);
+    const elements = box.children;
+    blocks.forEach((block, index) => {
+      if (index < shownBlocks.length) {
+        if (block !== shownBlocks[index]) elements[index].textContent = block;
+      } else {
+        const element = document.createElement("div");
+        element.className = "block";
+        element.textContent = block;
+        box.append(element);
+      }
+    });
+    while (elements.length > blocks.length) box.lastElementChild.remove();
+    shownBlocks = blocks;
+  }
+
+  return { show };
+}

@@ -1,0 +1,62 @@
+// The page test's verdicts, one a line as they come, and velkor-filter's output, which is what the page must
+// show: its translation of the same bytes.
+import { spawnSync } from "node:child_process";
+import { textOf, valueOf } from "./driver.mjs";
+
+// Where two byte strings first differ, with a little of each around it.
+export function firstDifference(shown, expected) {
+  let at = 0;
+  while (at < shown.length && at < expected.length && shown[at] === expected[at]) ++at;
+  const around = (bytes) => JSON.stringify(bytes.subarray(Math.max(0, at - 20), at + 20).toString("utf8"));
+  return `${shown.length} bytes shown, ${expected.length} expected; ` +
+    `from byte ${at}: ${around(shown)} against ${around(expected)}`;
+}
+
+// A text box holds its lines apart with "\n" alone, whatever the text put into it had.
+export const inTextBox = (text) => text.replace(/\r\n?/g, "\n");
+
+export class Verdicts {
+  #filter;
+  #results = [];
+
+  constructor(filter) {
+    this.#filter = filter;
+  }
+
+  check = (name, passed, detail = "") => {
+    this.#results.push(passed);
+    console.log(`${passed ? "ok" : "FAIL"} - ${name}${passed || detail === "" ? "" : `: ${detail}`}`);
+  };
+
+  runFilter(flags, input = "") {
+    const run = spawnSync(this.#filter, flags, { input: Buffer.from(input, "utf8"), maxBuffer: 64 * 1024 * 1024 });
+    if (run.error || run.status !== 0)
+      throw new Error(`${this.#filter} ${flags.join(" ")} failed: ${run.error ?? run.stderr.toString()}`);
+    return run.stdout;
+  }
+
+  filterOutput(text, direction, rules) {
+    return this.runFilter([...(direction === "velkor" ? ["-n"] : []), ...(rules === "classic" ? ["-c"] : [])], text);
+  }
+
+  // Whether the page shows velkor-filter's translation of `text`, which its input box must hold.
+  async checkShown(tab, label, text, direction, rules) {
+    const source = await valueOf(tab, "#source");
+    const shown = Buffer.from(await textOf(tab, "#translation"), "utf8");
+    const expected = this.filterOutput(text, direction, rules);
+    // Each block of the box must show whole characters: half of one would be drawn as a wrong one.
+    const brokenBlocks = await tab.$$eval("#translation > *", (blocks) =>
+      blocks.flatMap((block, index) => (block.textContent.isWellFormed() ? [] : [index])));
+    if (source !== inTextBox(text))
+      this.check(label, false, `the input box holds ${JSON.stringify(source.slice(0, 80))}`);
+    else if (brokenBlocks.length > 0) this.check(label, false, `blocks ${brokenBlocks} cut a character in two`);
+    else this.check(label, shown.equals(expected), firstDifference(shown, expected));
+  }
+
+  // Prints the count of each and tells whether all passed.
+  summary() {
+    const failed = this.#results.filter((passed) => !passed).length;
+    console.log(`${this.#results.length - failed} passed, ${failed} failed`);
+    return failed === 0;
+  }
+}
