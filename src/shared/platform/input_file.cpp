@@ -38,17 +38,22 @@ bool input_file::open(const char* path)
     return true;
 }
 
-void input_file::open_standard_input()
+bool input_file::open_standard_input()
 {
     close();
     name_.assign(1, '-');  // not = "-", which GCC 12 wrongly warns of (-Wrestrict)
     failed_ = false;
     error_ = 0;
+    if (standard_input_lost) {
+        error_ = EBADF;
+        return false;
+    }
     fd_ = STDIN_FILENO;
     owned_ = false;
     // Left zeroed when fstat fails: then it matches no file.
     identity_ = {};
     ::fstat(fd_, &identity_);
+    return true;
 }
 
 std::size_t input_file::read(char* buffer, std::size_t size)
@@ -75,6 +80,17 @@ long input_file::read_at(char* buffer, std::size_t size, off_t offset) const
         if (n >= 0 || errno != EINTR)
             return n;
     }
+}
+
+off_t input_file::position() const
+{
+    const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+    return offset < 0 ? 0 : offset;
+}
+
+void input_file::move_to(off_t offset) const
+{
+    ::lseek(fd_, offset, SEEK_SET);
 }
 
 void input_file::close()
