@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -144,8 +145,9 @@ TEST(Differential, RandomTextsInChunks)
                         std::string actual;
                         ASSERT_TRUE(filter::translate_chunks(
                             input, from, rules, workers,
-                            [&](std::string_view translated) {
-                                actual += translated;
+                            [&](std::span<const std::string_view> translated) {
+                                for (const std::string_view piece : translated)
+                                    actual += piece;
                                 return true;
                             },
                             chunk));

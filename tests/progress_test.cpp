@@ -68,8 +68,8 @@ TEST(Progress, IsDrawnOnATerminalWhileTheInputComes)
     EXPECT_EQ(read_file(dir / "out.vk"), repeated("dizzika\n", 1600));
 }
 
-// A regular file's first line gives the share done and the time left: after a piece of 256 KiB, or with threads
-// a chunk of 1 MiB, of 2.5 MiB (the reader of a regular file may have read a piece or two ahead by then).
+// A regular file's first line gives the share done and the time left, drawn after the first piece of 256 KiB
+// (which the reader may have read a piece or two ahead of), or with threads the first chunks, of 2.5 MiB.
 TEST(Progress, GivesARegularFilesShareOnATerminal)
 {
     const temp_dir dir;
@@ -78,23 +78,15 @@ TEST(Progress, GivesARegularFilesShareOnATerminal)
     write_file(dir / "in.txt", text);
     const std::regex first_line(
         R"(\rvelkor-filter: ([0-9]+) bytes \([0-9]+\.[0-9] MiB\), [0-9]+\.[0-9] MiB/s, ([0-9]+)%, [0-9]+:[0-9]{2} left)");
-    const struct {
-        const char* args;
-        std::uint64_t step;  // what one delivery counts
-    } cases[] = {
-        {"--progress in.txt", 262144},
-        {"--progress -j 2 in.txt", 1048576},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
-        pty_session filter = on_terminal(c.args, dir);
+    for (const char* args : {"--progress in.txt", "--progress -j 2 in.txt"}) {
+        SCOPED_TRACE(args);
+        pty_session filter = on_terminal(args, dir);
         EXPECT_TRUE(filter.wait_for("\r\n"));
         EXPECT_EQ(filter.wait_exit(), 0);
         const std::string& shown = filter.shown();
         std::smatch first;
         ASSERT_TRUE(std::regex_search(shown, first, first_line)) << shown;
         const std::uint64_t done = std::stoull(first[1].str());
-        EXPECT_EQ(done % c.step, 0U) << shown;
         EXPECT_GT(done, 0U) << shown;
         EXPECT_LT(done, size) << shown;
         EXPECT_EQ(std::stoull(first[2].str()), done * 100 / size) << shown;

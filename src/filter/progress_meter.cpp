@@ -73,15 +73,6 @@ progress_meter::progress_meter(std::int64_t total, bool live, std::function<void
     : total_(total), live_(live), show_(std::move(show)), start_(start), drawn_(start - redraw_interval)
 {}
 
-deliver_function progress_meter::counting(const deliver_function& deliver, std::function<std::uint64_t()> position)
-{
-    return [this, deliver, position = std::move(position)](std::string_view translated) {
-        const bool delivered = deliver(translated);
-        reach(position());
-        return delivered;
-    };
-}
-
 void progress_meter::next_input()
 {
     before_ = done_;

@@ -9,8 +9,6 @@
 
 namespace velkor::filter {
 
-using deliver_function = std::function<bool(std::string_view)>;
-
 // --progress: how many input bytes are translated, at what rate and, when every input is a regular file, what
 // share of the whole that is and how long the rest will take. On a terminal the line is redrawn as the work
 // goes, at most four times a second; anywhere else only the final line is written, so that a log holds one line.
@@ -22,9 +20,6 @@ public:
     // translating. `show` writes each text of the meter to standard error.
     progress_meter(std::int64_t total, bool live, std::function<void(std::string_view)> show,
                    clock::time_point start = clock::now());
-
-    // `deliver`, which after each delivery counts as done the first `position()` bytes of the current input.
-    deliver_function counting(const deliver_function& deliver, std::function<std::uint64_t()> position);
 
     // The current input is done with: the next one's positions count on from where it ended.
     void next_input();

@@ -7,9 +7,12 @@
 #include "translate_chunks.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <thread>
-#include <utility>
 
 namespace velkor::filter {
 
@@ -17,32 +20,49 @@ namespace {
 
 using platform::screen;
 
-bool deliver(std::string_view translated)
+bool deliver_together(std::span<const std::string_view> translated)
 {
     screen.data(translated);
-    screen.flush();
     return !screen.failed();
 }
 
+bool deliver(std::string_view translated)
+{
+    return deliver_together(std::span(&translated, 1));
+}
+
 // The threads for one input. A pipe, a terminal or a device is read as it comes, by one; a regular file, which
-// can be read anywhere at once, by `jobs`, or when that is 0 by up to four for a file of several chunks (in
-// measurements four beat eight, and chunks are written in order by one thread however many translate them).
+// can be read anywhere at once, by `jobs`, or when that is 0 by one a processor for a file of several chunks;
+// never by more than translate at once.
 unsigned workers_for(const platform::input_file& input, unsigned jobs)
 {
     const off_t size = input.regular_size();
     if (size < 0)
         return 1;
-    if (jobs != 0)
-        return jobs;
-    if (size < static_cast<off_t>(4 * chunk_size))
+    if (jobs == 0 && size - input.position() < static_cast<off_t>(4 * chunk_size))
         return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    return std::min(jobs != 0 ? jobs : std::max(std::thread::hardware_concurrency(), 1U), most_workers);
 }
 
-// deliver, or under --progress deliver counted on `meter` at the input's position that `position` gives.
-deliver_function metered(progress_meter* meter, std::function<std::uint64_t()> position)
+void report_fewer_jobs(const char* name, unsigned ran, unsigned asked, const chunk_run& threads)
 {
-    return meter == nullptr ? deliver_function(deliver) : meter->counting(deliver, std::move(position));
+    std::string what = "ran with " + std::to_string(ran) + (ran == 1 ? " job" : " jobs") + " instead of "
+        + std::to_string(asked) + ": ";
+    what += threads.out_of_memory || threads.thread_error == 0 ? "out of memory" : std::strerror(threads.thread_error);
+    report(name, what);
+}
+
+// `deliver`, or under --progress `deliver` and then the meter told how far the input has come.
+template <typename Pieces>
+std::function<bool(Pieces)> metered(progress_meter* meter, bool (*deliver)(Pieces), const platform::input_file& input)
+{
+    if (meter == nullptr)
+        return deliver;
+    return [meter, deliver, &input](Pieces translated) {
+        const bool taken = deliver(translated);
+        meter->reach(input.bytes_through());
+        return taken;
+    };
 }
 
 }  // namespace
@@ -55,9 +75,8 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
     const std::vector<const char*> standard_input_only{"-"};
     int status = 0;
     for (const char* name : files.empty() ? standard_input_only : files) {
-        if (std::string_view(name) == "-") {
-            input.open_standard_input();
-        } else if (!input.open(name)) {
+        const bool opened = std::string_view(name) == "-" ? input.open_standard_input() : input.open(name);
+        if (!opened) {
             report_error(name, input.error());
             status = 1;
             continue;
@@ -69,15 +88,16 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
             continue;
         }
         const unsigned workers = workers_for(input, jobs);
-        // Under --progress each chunk, delivered in order, counts chunk_size input bytes (the last what is left);
-        // each piece counts what has been read by then, which a regular file's reader may have read ahead.
-        std::uint64_t chunks = 0;
-        const auto size = static_cast<std::uint64_t>(std::max<off_t>(input.regular_size(), 0));
-        const deliver_function chunk_delivery = metered(meter, [&] { return std::min(++chunks * chunk_size, size); });
-        if (workers == 1 || !translate_chunks(input, from, rules, workers, chunk_delivery))
-            pieces.run(input, metered(meter, [&] { return input.bytes_read(); }));
+        chunk_run threads;
+        if (workers > 1)
+            threads = translate_chunks(input, from, rules, workers, metered(meter, deliver_together, input));
+        if (threads.workers == 0)
+            pieces.run(input, metered(meter, deliver, input));
         if (meter != nullptr)
             meter->next_input();
+        // Fewer threads than -j asked for give the same text; only the one who asked hears of it.
+        if (jobs != 0 && std::max(threads.workers, 1U) < workers)
+            report_fewer_jobs(name, std::max(threads.workers, 1U), workers, threads);
         input.close();
         if (input.failed()) {
             report_error(name, input.error());

@@ -21,7 +21,7 @@ bool input_file::open(const char* path)
     name_ = path;
     failed_ = false;
     error_ = 0;
-    bytes_read_ = 0;
+    bytes_through_ = 0;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error_ = errno;
@@ -39,18 +39,23 @@ bool input_file::open(const char* path)
     return true;
 }
 
-void input_file::open_standard_input()
+bool input_file::open_standard_input()
 {
     close();
     name_.assign(1, '-');  // not = "-", which GCC 12 wrongly warns of (-Wrestrict)
     failed_ = false;
     error_ = 0;
-    bytes_read_ = 0;
+    bytes_through_ = 0;
+    if (standard_input_lost) {
+        error_ = EBADF;
+        return false;
+    }
     fd_ = STDIN_FILENO;
     owned_ = false;
     // Left zeroed when fstat fails: then it matches no file.
     identity_ = {};
     ::fstat(fd_, &identity_);
+    return true;
 }
 
 std::size_t input_file::read(char* buffer, std::size_t size)
@@ -69,7 +74,7 @@ long input_file::read_unrecorded(char* buffer, std::size_t size) const
 {
     const long n = fd_ < 0 ? 0 : read_some(fd_, buffer, size);
     if (n > 0)
-        bytes_read_.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
+        bytes_through_.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
     return n;
 }
 
@@ -80,6 +85,17 @@ long input_file::read_at(char* buffer, std::size_t size, off_t offset) const
         if (n >= 0 || errno != EINTR)
             return n;
     }
+}
+
+off_t input_file::position() const
+{
+    const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+    return offset < 0 ? 0 : offset;
+}
+
+void input_file::move_to(off_t offset) const
+{
+    ::lseek(fd_, offset, SEEK_SET);
 }
 
 void input_file::close()

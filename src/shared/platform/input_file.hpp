@@ -19,8 +19,12 @@ public:
     // False when the file cannot be opened for reading; a directory cannot. error() then tells why.
     bool open(const char* path);
 
-    // Reads standard input, under the name "-"; close() leaves descriptor 0 open for a later reader.
-    void open_standard_input();
+    // Reads standard input, under the name "-"; close() leaves descriptor 0 open for a later reader. False,
+    // with the error EBADF, when standard input was closed as the program started.
+    bool open_standard_input();
+
+    // Standard input was closed before the program started; descriptor 0 only keeps its place.
+    static void mark_standard_input_lost() { standard_input_lost = true; }
 
     // Reads what is available, at most `size` bytes, waiting only when nothing is. Returns 0 at the end of
     // the input and after a read error, which failed() then reports.
@@ -35,14 +39,23 @@ public:
     // touching failed(): threads may call it at once. Returns what pread(2) returns, after any signal.
     long read_at(char* buffer, std::size_t size, off_t offset) const;
 
-    // The bytes read() and read_unrecorded() have returned since the file was opened; any thread may ask.
-    std::uint64_t bytes_read() const { return bytes_read_.load(std::memory_order_relaxed); }
+    // How many of the file's bytes the text has come through, for a progress meter: what read() and
+    // read_unrecorded() have returned since the file was opened, or what a reader that reads with read_at()
+    // sets with pass_through(). Any thread may ask or set.
+    std::uint64_t bytes_through() const { return bytes_through_.load(std::memory_order_relaxed); }
+    void pass_through(std::uint64_t bytes) const { bytes_through_.store(bytes, std::memory_order_relaxed); }
 
     // The size of a regular file as it was opened; -1 for anything else (a pipe, a terminal, a device).
     off_t regular_size() const { return S_ISREG(identity_.st_mode) ? identity_.st_size : -1; }
 
-    // Takes a read error met by read_at() or read_unrecorded() as this file's own, for failed() and error()
-    // to report.
+    // Where read() goes on; 0 for a descriptor that has no position.
+    off_t position() const;
+
+    // Moves the read position to `offset`, where a later reader of the same descriptor (standard input) goes
+    // on after read_at() has read up to it.
+    void move_to(off_t offset) const;
+
+    // Takes a read error met by read_at() or read_unrecorded() as this file's own, for failed() and error() to report.
     void fail(int error)
     {
         failed_ = true;
@@ -63,12 +76,14 @@ public:
     bool is_standard_output() const;
 
 private:
+    static inline bool standard_input_lost = false;
+
     int fd_ = -1;
     bool owned_ = false;
     bool failed_ = false;
     int error_ = 0;
     // Counted by read_unrecorded(), which a reader thread may call on a const file while another asks.
-    mutable std::atomic<std::uint64_t> bytes_read_ = 0;
+    mutable std::atomic<std::uint64_t> bytes_through_ = 0;
     struct stat identity_ {};
     std::string name_;
 };
