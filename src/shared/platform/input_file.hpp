@@ -82,7 +82,7 @@ private:
     bool owned_ = false;
     bool failed_ = false;
     int error_ = 0;
-    // Counted by read_unrecorded(), which a reader thread may call on a const file while another asks.
+    // Counted by read_unrecorded() and set by pass_through(), which threads call on a const file.
     mutable std::atomic<std::uint64_t> bytes_through_ = 0;
     struct stat identity_ {};
     std::string name_;
