@@ -33,6 +33,7 @@
   // The worker translates one text at a time; a text typed meanwhile waits for it, and only the newest one.
   let translating = false;
   let textChanged = false;
+  let sendPending = false;
   // Whether the text was sent after a paste, a file or a new setting, not a key: that is announced.
   let announceNext = false;
   let lastSentLength = 0;
@@ -62,10 +63,19 @@
     worker.postMessage({ text, toEnglish: chosen("direction") === 1, classic: chosen("rules") === 1 });
   }
 
+  // The text goes to the worker after the frame that shows the change: reading and copying a long text out of
+  // the box would hold that frame back, and the keys typed before it are sent together.
   function requestTranslation() {
     textChanged = true;
     translationBox.setAttribute("aria-busy", "true");
-    if (ready && !translating) sendText();
+    if (!ready || translating || sendPending) return;
+    sendPending = true;
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        sendPending = false;
+        if (textChanged && !translating) sendText();
+      }),
+    );
   }
 
   function receiveTranslation(result) {
