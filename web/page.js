@@ -12,6 +12,7 @@
   const byId = (id) => document.getElementById(id);
   const settings = byId("settings");
   const source = byId("source");
+  sourceEditor(source);
   const sourceLabel = byId("source-label");
   const translationBox = byId("translation");
   const translationView = blockView(translationBox);
@@ -108,7 +109,7 @@
     const direction = chosen("direction");
     sourceLabel.textContent = languages[direction];
     translationLabel.textContent = languages[1 - direction];
-    source.placeholder = `Type or paste ${languages[direction]} here`;
+    source.setAttribute("aria-placeholder", `Type or paste ${languages[direction]} here`);
   }
 
   async function copyTranslation() {
