@@ -1,22 +1,27 @@
 #!/usr/bin/env python3
-"""Measures how fast velkor translates, against `tr A-Z a-z` and `cat` over the same input.
+"""Measures how fast velkor and velkor-filter translate, as a ratio to `tr A-Z a-z` on the same text.
 
-Three texts, each translated in both directions (the way back reads the text's own translation):
-  prose  licence and documentation text, from /usr/share/common-licenses and /usr/share/doc;
-  dense  the vocabulary's English words at random, with punctuation: nearly every word is translated;
-  worst  one short vocabulary word repeated, the most translations a byte of input can cause.
+The texts:
+  prose     licence and documentation text, from /usr/share/common-licenses and /usr/share/doc;
+  dense     the vocabulary's English words at random, in mixed case, with punctuation: nearly every word is
+            translated;
+  go        "go " repeated: a translation every three bytes, and an output twice the input, the worst case;
+  mad       "mad " repeated, beside it;
+  dense-vk  the vocabulary's Velkor words at random, as dense, for the way back (-n).
 
-Every command writes its output to a file, emptied before its clock starts. The commands take turns within
-each round, so that all see the same machine load; the figure that counts is the median of the per-round
-ratios of tr's time to the command's. Then the peak memory of velkor (and of velkor-filter, when it is
-built) for three input sizes, which should be the same: the input is never held whole.
+Every command writes to one of two sinks: a new file (the last command's output is deleted first, for every
+command alike, and the clock runs from before the file is created) or /dev/null. Within each round every text
+and sink is measured with every command in turn, tr among them, so that all see the same machine load; the
+figure that counts is the median over the rounds of tr's time divided by the command's. The output is the
+table of goals, each row with its goal, then the peak memory of the programs for inputs of three sizes.
 
     bench/throughput.py [build/velkor] [--filter build/velkor-filter] [--megabytes 100] [--rounds 7]
+                        [--dir DIR] [--env NAME=VALUE]...
 
---megabytes sizes the prose; dense and worst are a fifth of it. velkor-filter (by default the one beside
-velkor, when it is built) reads the text on standard input and writes standard output; it is measured with
-one worker (-j 1), with one worker under velkor's rules (-c -j 1, whose rate is also set against velkor's),
-and with its automatic choice of workers.
+--megabytes sizes the prose; the other texts are a fifth of it, and the memory is measured for a tenth of the
+prose, the prose and ten times it. --dir holds the texts and the outputs (by default a temporary directory
+under /tmp): its file system is the one "a new file" is measured on. --env sets a variable for velkor and
+velkor-filter, such as VELKOR_KERNEL=sse2.
 """
 
 import argparse
@@ -33,14 +38,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 VOCABULARY = os.path.join(HERE, "..", "src", "engine", "keywords.hpp")
-
-# Median ratio to tr that each command should reach, per text; None where no goal is set.
-GOALS = {
-    "velkor": {"prose": 1.5, "dense": 1.0, "worst": 0.7},
-    "velkor-filter -j 1": {"prose": 1.5, "dense": 1.0, "worst": 0.7},
-    "velkor-filter -c -j 1": {"prose": 1.5, "dense": 1.0, "worst": 0.7},
-    "velkor-filter": {"prose": 3.5, "dense": None, "worst": None},
-}
+SINKS = ("file", "null")
+SINK_TITLES = {"file": "to a new file", "null": "to /dev/null"}
 
 
 def prose_sources():
@@ -59,23 +58,28 @@ def prose_sources():
             yield data
 
 
-def english_words():
-    """The vocabulary's English words made of letters alone, as the table lists them."""
-    text = open(VOCABULARY, encoding="utf-8").read()
-    return [english for english, _ in re.findall(r'\{"([^"]*)", "([^"]*)"\}', text) if english.isalpha()]
+def vocabulary_words(column):
+    """The vocabulary's words of one column (0 English, 1 Velkor) made of letters alone, in table order."""
+    pairs = re.findall(r'\{"([^"]*)", "([^"]*)"\}', open(VOCABULARY, encoding="utf-8").read())
+    if not pairs:
+        sys.exit(f"{VOCABULARY}: no vocabulary found")
+    return [pair[column] for pair in pairs if pair[column].isalpha()]
 
 
-def dense_text(size):
-    """Random vocabulary words with spaces, punctuation and line ends, sentences capitalised."""
-    rng = random.Random(20261222)
-    words = english_words()
-    parts, length, capital = [], 0, True
+def dense_text(size, column):
+    """Random vocabulary words in mixed case, with spaces, punctuation and line ends."""
+    rng = random.Random(20261222 + column)
+    words = vocabulary_words(column)
+    parts, length, sentence_start = [], 0, True
     while length < size:
         word = rng.choice(words)
-        if capital:
+        case = rng.choices(["lower", "capital", "upper"], [70, 20, 10])[0]
+        if case == "upper":
+            word = word.upper()
+        elif case == "capital" or sentence_start:
             word = word.capitalize()
         mark = rng.choices([" ", ", ", ". ", "; ", "'s ", "-", "!\n", ".\n\n"], [60, 10, 8, 3, 5, 4, 5, 5])[0]
-        capital = mark[0] in ".!"
+        sentence_start = mark[0] in ".!"
         parts.append(word + mark)
         length += len(parts[-1])
     return "".join(parts).encode()[:size]
@@ -97,20 +101,31 @@ def fill(path, size, chunks):
                     break
 
 
-def run(argv, stdin, stdout):
-    """Runs a command with its standard input and output on the named files; returns its wall time."""
-    with open(stdin, "rb") as src, open(stdout, "wb") as dst:
-        actions = [(os.POSIX_SPAWN_DUP2, src.fileno(), 0), (os.POSIX_SPAWN_DUP2, dst.fileno(), 1)]
+class command:
+    """One way of translating: `argv_for(input, output)` names the output in the arguments, or returns None
+    there and the command writes standard output."""
+
+    def __init__(self, label, argv_for, to_stdout):
+        self.label, self.argv_for, self.to_stdout = label, argv_for, to_stdout
+
+    def run(self, inp, out, env):
+        """Runs the command from `inp` to `out`, which is deleted first; returns the wall time."""
+        if out != os.devnull and os.path.exists(out):
+            os.remove(out)
+        argv = self.argv_for(inp, out)
         start = time.perf_counter()
-        pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions)
+        with open(inp if self.to_stdout else os.devnull, "rb") as src, \
+                open(out if self.to_stdout else os.devnull, "wb") as dst:
+            actions = [(os.POSIX_SPAWN_DUP2, src.fileno(), 0), (os.POSIX_SPAWN_DUP2, dst.fileno(), 1)]
+            pid = os.posix_spawnp(argv[0], argv, env, file_actions=actions)
         _, status = os.waitpid(pid, 0)
         elapsed = time.perf_counter() - start
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit(f"{' '.join(argv)} failed with status {os.waitstatus_to_exitcode(status)}")
-    return elapsed
+        if os.waitstatus_to_exitcode(status) != 0:
+            sys.exit(f"{' '.join(argv)} failed with status {os.waitstatus_to_exitcode(status)}")
+        return elapsed
 
 
-def peak_memory(argv, stdin):
+def peak_memory(argv, stdin, env):
     """The command's peak resident memory in MiB, measured by GNU time.
 
     Not by this script: a child started from Python counts the interpreter's own memory as its peak.
@@ -119,27 +134,8 @@ def peak_memory(argv, stdin):
         return None
     with open(stdin, "rb") as src:
         report = subprocess.run(["/usr/bin/time", "-f", "%M", *argv], stdin=src, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True, check=True).stderr
+                                stderr=subprocess.PIPE, text=True, check=True, env=env).stderr
     return int(report.split()[-1]) / 1024
-
-
-class text:
-    """One input of the benchmark and its translation, the input of the way back."""
-
-    def __init__(self, name, path, back_path):
-        self.name, self.path, self.back_path = name, path, back_path
-
-
-def commands(velkor, velkor_filter, inp, out):
-    """The commands of a round for one input file, each as (label, argv, stdin); the first is tr."""
-    listed = [("tr A-Z a-z", ["tr", "A-Z", "a-z"], inp), ("cat", ["cat"], inp), ("velkor", [velkor, inp, out], os.devnull)]
-    if velkor_filter:
-        listed += [
-            ("velkor-filter -j 1", [velkor_filter, "-j", "1"], inp),
-            ("velkor-filter -c -j 1", [velkor_filter, "-c", "-j", "1"], inp),
-            ("velkor-filter", [velkor_filter], inp),
-        ]
-    return listed
 
 
 def main():
@@ -148,6 +144,8 @@ def main():
     parser.add_argument("--filter", help="velkor-filter; by default the one beside velkor, if it is built")
     parser.add_argument("--megabytes", type=int, default=100)
     parser.add_argument("--rounds", type=int, default=7)
+    parser.add_argument("--dir", help="where the texts and outputs are written")
+    parser.add_argument("--env", action="append", default=[], help="NAME=VALUE for the programs measured")
     args = parser.parse_args()
     velkor = os.path.abspath(args.velkor)
     velkor_filter = os.path.abspath(args.filter or os.path.join(os.path.dirname(velkor), "velkor-filter"))
@@ -155,91 +153,126 @@ def main():
         if args.filter:
             sys.exit(f"{args.filter}: not an executable")
         velkor_filter = None
+    env = dict(os.environ)
+    env.update(setting.split("=", 1) for setting in args.env)
     size = args.megabytes * 1000 * 1000
 
-    with tempfile.TemporaryDirectory() as tmp:
-        out = os.path.join(tmp, "out.txt")
-        texts = []
-        for name, megabytes, make in [
+    tr = command("tr A-Z a-z", lambda i, o: ["tr", "A-Z", "a-z"], True)
+    cat = command("cat", lambda i, o: ["cat"], True)
+    commands = [tr, cat, command("velkor IN OUT", lambda i, o: [velkor, i, o], False),
+                command("velkor -n IN OUT", lambda i, o: [velkor, "-n", i, o], False)]
+    if velkor_filter:
+        commands += [command("velkor-filter -j 1", lambda i, o: [velkor_filter, "-j", "1"], True),
+                     command("velkor-filter -n -j 1", lambda i, o: [velkor_filter, "-n", "-j", "1"], True),
+                     command("velkor-filter FILE", lambda i, o: [velkor_filter, i], True)]
+    by_label = {c.label: c for c in commands}
+    english = ("prose", "dense", "go", "mad")
+    # Which commands each text is measured with.
+    measured = {name: [tr, cat] + [by_label[label] for label in ("velkor IN OUT", "velkor-filter -j 1")
+                                   if label in by_label] for name in english}
+    measured["dense-vk"] = [tr] + [by_label[label] for label in ("velkor -n IN OUT", "velkor-filter -n -j 1")
+                                   if label in by_label]
+    if "velkor-filter FILE" in by_label:
+        measured["prose"].append(by_label["velkor-filter FILE"])
+    # The rows of the table: command, text, goal to a new file, goal to /dev/null (None: no goal).
+    rows = []
+    for label in ("velkor IN OUT", "velkor-filter -j 1"):
+        rows += [(label, "prose", 1.5, 1.2), (label, "dense", 1.0, 0.8), (label, "go", 0.8, 0.6),
+                 (label, "mad", None, None)]
+    rows += [("velkor -n IN OUT", "dense-vk", 1.0, 0.8), ("velkor-filter -n -j 1", "dense-vk", None, None),
+             ("velkor-filter FILE", "prose", 3.5, 4.0), ("cat", "prose", None, None)]
+    rows = [row for row in rows if row[0] in by_label]
+
+    with tempfile.TemporaryDirectory(dir=args.dir) as tmp:
+        out = os.path.join(tmp, "out")
+        texts = {}
+        for name, text_size, chunks in [
             ("prose", size, lambda n: list(prose_sources())),
-            ("dense", size // 5, lambda n: [dense_text(n)]),
-            ("worst", size // 5, lambda n: [b"mad "]),
+            ("dense", size // 5, lambda n: [dense_text(n, 0)]),
+            ("go", size // 5, lambda n: [b"go "]),
+            ("mad", size // 5, lambda n: [b"mad "]),
+            ("dense-vk", size // 5, lambda n: [dense_text(n, 1)]),
         ]:
-            path, back = os.path.join(tmp, name), os.path.join(tmp, name + ".vk")
-            fill(path, megabytes, make(megabytes))
-            # The way back reads velkor's translation, cut to the same size.
-            run([velkor, path, back + ".whole"], os.devnull, os.devnull)
-            fill(back, megabytes, [open(back + ".whole", "rb").read()])
-            os.remove(back + ".whole")
-            texts.append(text(name, path, back))
-        print(f"texts: prose {size / 1e6:g} MB, dense and worst {size / 5e6:g} MB each; "
-              f"{os.cpu_count()} cores; {args.rounds} rounds")
+            texts[name] = os.path.join(tmp, name)
+            fill(texts[name], text_size, chunks(text_size))
+        print(f"texts: prose {size / 1e6:g} MB, the others {size / 5e6:g} MB each; {os.cpu_count()} cores; "
+              f"{args.rounds} rounds; outputs in {tmp}" + "".join(f"; {s}" for s in args.env))
 
-        # times[(text, direction, label)] holds one wall time per round.
+        # times[(text, sink, label)] holds one wall time per round.
         times = {}
-        for _ in range(args.rounds):
-            for t in texts:
-                for direction, inp in (("", t.path), ("-n", t.back_path)):
-                    for label, argv, stdin in commands(velkor, velkor_filter, inp, out):
-                        if direction and label != "tr A-Z a-z" and label != "cat":
-                            argv = [argv[0], "-n", *argv[1:]]
-                        open(out, "wb").close()
-                        times.setdefault((t.name, direction, label), []).append(
-                            run(argv, stdin, out if stdin != os.devnull else os.devnull))
+        for round_number in range(args.rounds):
+            for name, path in texts.items():
+                for sink in SINKS:
+                    listed = measured[name]
+                    # Each command takes each place in the order in turn, tr apart, which comes first.
+                    shift = round_number % (len(listed) - 1)
+                    order = [listed[0]] + listed[1 + shift:] + listed[1:1 + shift]
+                    for c in order:
+                        elapsed = c.run(path, out if sink == "file" else os.devnull, env)
+                        times.setdefault((name, sink, c.label), []).append(elapsed)
+        if os.path.exists(out):
+            os.remove(out)
 
-        def ratios(name, direction, label):
-            tr = times[(name, direction, "tr A-Z a-z")]
-            return [a / b for a, b in zip(tr, times[(name, direction, label)])]
+        def ratios(name, sink, label):
+            return [a / b for a, b in zip(times[(name, sink, "tr A-Z a-z")], times[(name, sink, label)])]
 
-        print("\nmedian ratio to tr A-Z a-z (min-max); goal in brackets")
-        print(f"{'':24}" + "".join(f"{t.name:>28}" for t in texts))
-        labels = [label for label, _, _ in commands(velkor, velkor_filter, "", "")][1:]
-        for label in labels:
-            for direction in ("", "-n"):
-                if label == "cat" and direction:
-                    continue
-                row = f"{label + (' ' + direction if direction else ''):24}"
-                for t in texts:
-                    r = ratios(t.name, direction, label)
-                    goal = GOALS.get(label, {}).get(t.name)
-                    cell = f"{statistics.median(r):.2f} ({min(r):.2f}-{max(r):.2f})" + (f" [{goal}]" if goal else "")
-                    row += f"{cell:>28}"
-                print(row)
-        print("\nmedian rate, MB/s of input")
-        for label in ["tr A-Z a-z", *labels]:
-            print(f"{label:24}" + "".join(f"{os.path.getsize(t.path) / statistics.median(times[(t.name, '', label)]) / 1e6:>28.0f}"
-                                          for t in texts))
-        if velkor_filter:
-            print()
-            for t in texts:
-                same_rules = [a / b for a, b in zip(times[(t.name, "", "velkor")], times[(t.name, "", "velkor-filter -c -j 1")])]
-                print(f"velkor-filter -c -j 1 against velkor on {t.name}: median {statistics.median(same_rules):.2f} "
-                      f"({min(same_rules):.2f}-{max(same_rules):.2f})")
-            against_cat = [a / b for a, b in zip(times[("prose", "", "cat")], times[("prose", "", "velkor-filter")])]
-            print(f"velkor-filter against cat on prose: median {statistics.median(against_cat):.2f} "
-                  f"({min(against_cat):.2f}-{max(against_cat):.2f}) [0.8]")
+        def cell(name, sink, label, goal):
+            r = ratios(name, sink, label)
+            median = statistics.median(r)
+            verdict = "" if goal is None else (" ok" if median >= goal else f" MISSED by {goal - median:.2f}")
+            goal_text = "" if goal is None else f" [>= {goal}]"
+            return f"{median:.2f} ({min(r):.2f}-{max(r):.2f}){goal_text}{verdict}"
 
-        # Peak memory for a tenth of the prose, the prose, and ten times it.
-        big = os.path.join(tmp, "big")
-        small = os.path.join(tmp, "small")
-        fill(small, size // 10, [open(texts[0].path, "rb").read()])
-        with open(big, "wb") as f:
-            prose = open(texts[0].path, "rb").read()
+        print("\nmedian ratio of rates to tr A-Z a-z in the same round (min-max) [goal]")
+        print(f"{'command':24}{'text':10}" + "".join(f"{SINK_TITLES[s]:42}" for s in SINKS))
+        for label, name, *goals in rows:
+            print(f"{label:24}{name:10}" + "".join(f"{cell(name, s, label, g):42}" for s, g in zip(SINKS, goals)))
+        print("\nmedian rate of tr A-Z a-z, MB/s of input")
+        for sink in SINKS:
+            print(f"{SINK_TITLES[sink]:24}" + "".join(
+                f"{name} {os.path.getsize(path) / statistics.median(times[(name, sink, 'tr A-Z a-z')]) / 1e6:.0f}   "
+                for name, path in texts.items()))
+
+        # Peak memory for a tenth of the prose, the prose, and ten times it; for velkor-filter also on the
+        # text that grows most, "sex " repeated, with the most workers it is asked for here.
+        sized = [(os.path.join(tmp, "small"), size // 10), (texts["prose"], size), (os.path.join(tmp, "big"), 10 * size)]
+        fill(sized[0][0], sized[0][1], [open(texts["prose"], "rb").read()])
+        with open(sized[2][0], "wb") as f:
+            prose = open(texts["prose"], "rb").read()
             for _ in range(10):
                 f.write(prose)
-        os.remove(out)
-        sized = [(small, size // 10), (texts[0].path, size), (big, 10 * size)]
-        programs = [("velkor", lambda p: ([velkor, p, out], os.devnull))]
+        for name in [n for n in texts if n != "prose"]:
+            os.remove(texts[name])
+        sex = os.path.join(tmp, "sex")
+        fill(sex, size, [b"sex "])
+        print("\npeak resident memory, MiB")
+        if not os.path.exists("/usr/bin/time"):
+            print("not measured (needs GNU time, Debian package 'time')")
+            return
+        memory_rows = [("velkor IN OUT", lambda p: ([velkor, p, out], os.devnull), sized, 8)]
         if velkor_filter:
-            programs.append(("velkor-filter", lambda p: ([velkor_filter], p)))
-        for label, argv_for in programs:
-            peaks = [peak_memory(*argv_for(p)) for p, _ in sized]
-            if peaks[0] is None:
-                print("peak memory: not measured (needs GNU time, Debian package 'time')")
-                break
-            print(f"peak memory of {label}: " + ", ".join(f"{peak:.1f} MiB for {n / 1e6:g} MB"
-                                                         for peak, (_, n) in zip(peaks, sized)))
-        os.remove(big)
+            memory_rows += [("velkor-filter -j 1", lambda p: ([velkor_filter, "-j", "1"], p), sized, None),
+                            ("velkor-filter FILE", lambda p: ([velkor_filter, p], os.devnull), sized, None),
+                            ("velkor-filter -j 15 FILE", lambda p: ([velkor_filter, "-j", "15", p], os.devnull),
+                             [(texts["prose"], size), (sex, size)], 32)]
+        for label, argv_for, inputs, most in memory_rows:
+            peaks = []
+            for path, _ in inputs:
+                peaks.append(peak_memory(*argv_for(path), env))
+                if os.path.exists(out):
+                    os.remove(out)
+            figures = ", ".join(f"{peak:.1f} for {os.path.basename(path)} {n / 1e6:g} MB"
+                                for peak, (path, n) in zip(peaks, inputs))
+            verdict = ""
+            if most is not None:
+                verdict = f" [<= {most}" + (", flat from 10 MB]" if inputs is sized else "]")
+                # Flat: within half a MiB over the inputs of 10 MB or more, which fill every buffer.
+                large = [peak for peak, (_, n) in zip(peaks, inputs) if n >= 10 * 1000 * 1000]
+                flat = inputs is not sized or not large or max(large) - min(large) <= 0.5
+                verdict += " ok" if max(peaks) <= most and flat else " MISSED"
+            print(f"{label:26}{figures}{verdict}")
+        for path, _ in sized[::2]:
+            os.remove(path)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,12 @@
 # Installation of the programs under GNU directories (cmake/library-install.cmake installs the library), and the
 # Debian packages of the same files, split the Debian way by install component: `program` is the package velkor,
-# `runtime` the shared library's libvelkor1, `development` the header, link and build files of libvelkor-dev.
-# A component without install rules makes no package; the `package` preset builds all three.
+# `runtime` the shared library's libvelkor1, `development` the header, link and build files of libvelkor-dev,
+# `python` the Python module of python3-velkor (with VELKOR_PYTHON).
+# A component without install rules makes no package; the `package` preset builds all four.
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME velkor)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libvelkor${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libvelkor-dev)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-velkor)
 
 # Manual pages and changelogs are installed compressed the Debian way: gzip -9n leaves out the name and the time,
 # so the same text always gives the same bytes.
@@ -53,6 +55,9 @@ velkor_install_package_documents(program)
 velkor_install_package_documents(development)
 if(BUILD_SHARED_LIBS)
   velkor_install_package_documents(runtime)
+endif()
+if(VELKOR_PYTHON)
+  velkor_install_package_documents(python)
 endif()
 
 get_property(velkor_compressed_files GLOBAL PROPERTY velkor_compressed_files)
@@ -105,6 +110,14 @@ ${velkor_about}
 This package holds the C and C++ headers, the pkg-config and CMake files, and
 the manual page of the library's interface.")
 
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "English to Velkor slang translation for Python 3
+${velkor_about}
+.
+This package holds the Python 3 module velkor, which translates str and bytes
+through the library, a whole text at once or in pieces.")
+set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${velkor_python_depends}")
+
 if(BUILD_SHARED_LIBS)
   # The shared library's shlibs and symbols files tell dpkg-shlibdeps what a program built against it depends on;
   # the symbols file lists the exported interface, which the package checks hold to the library's exports.
@@ -119,6 +132,8 @@ if(BUILD_SHARED_LIBS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${PROJECT_BINARY_DIR}")
   set(CPACK_DEBIAN_PROGRAM_PACKAGE_DEPENDS "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (>= ${PROJECT_VERSION})")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (= ${PROJECT_VERSION})")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+    "${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME} (>= ${PROJECT_VERSION}), ${velkor_python_depends}")
 endif()
 
 include(CPack)

@@ -1,4 +1,4 @@
-# Builds for finding faults that ordinary tests miss. Both are off by default, so a plain build needs neither
+# Builds for finding faults that ordinary tests miss. All are off by default, so a plain build needs neither
 # clang nor the sanitizers' runtimes.
 
 # Everything (program, library and tests) under AddressSanitizer and UndefinedBehaviorSanitizer; the first
@@ -8,6 +8,15 @@ option(VELKOR_SANITIZE "Build everything with AddressSanitizer and UndefinedBeha
 if(VELKOR_SANITIZE)
   add_compile_options(${velkor_sanitizer_flags})
   add_link_options(${velkor_sanitizer_flags})
+endif()
+
+# Everything under ThreadSanitizer, which cannot be combined with AddressSanitizer: for the tests that run
+# threads, velkor-filter's -j and the library from several threads at once.
+set(velkor_thread_sanitizer_flags -fsanitize=thread -fno-omit-frame-pointer)
+option(VELKOR_SANITIZE_THREAD "Build everything with ThreadSanitizer" OFF)
+if(VELKOR_SANITIZE_THREAD)
+  add_compile_options(${velkor_thread_sanitizer_flags})
+  add_link_options(${velkor_thread_sanitizer_flags})
 endif()
 
 # The libFuzzer target in fuzz/, which needs clang.

@@ -35,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data) + 1 + count, size - 1 - count);
 
     const std::string expected = velkor::test::reference_convert(text, from, rules);
-    static const std::vector<velkor::kernel> kernels = velkor::test::kernels_here();
-    for (const velkor::kernel blocks : kernels) {
+    static const std::vector<velkor::engine::kernel> kernels = velkor::test::kernels_here();
+    for (const velkor::engine::kernel blocks : kernels) {
         const std::string actual = velkor::test::convert_in_pieces(text, from, rules, lengths, api, blocks);
         if (actual != expected) {
             const auto [at, ignored] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -268,6 +269,32 @@ TEST_F(BadInput, StandardStreamsClosedOrFailing)
     }
 }
 
+// No descriptor left to hold a closed standard stream's place (`ulimit -n 1`, standard input and output
+// closed): the program cannot go on, and says why rather than end with a silent status 1.
+TEST_F(BadInput, NoDescriptorForAClosedStreamIsReported)
+{
+    if (least_address_space_kib(VELKOR_BINARY, {"-i"}, dir.path()) == 0)
+        GTEST_SKIP() << "a sanitizer's runtime needs descriptors of its own";
+    const std::string reason
+        = "standard output is closed, and /dev/null cannot take its place: "s + std::strerror(EMFILE) + "\n";
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {VELKOR_BINARY, {"in.txt", "out.txt"}, "velkor: " + reason},
+        {VELKOR_FILTER_BINARY, {"in.txt"}, "velkor-filter: " + reason},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run_program(
+            c.program, c.args, dir.path(),
+            {.stdin_closed = true, .stdout_to = output::closed, .stderr_to = errors::captured, .open_files = 1});
+        EXPECT_EQ(r.err, c.err) << c.program;
+        EXPECT_EQ(r.status, 1) << c.program;
+        EXPECT_FALSE(fs::exists(dir / "out.txt")) << c.program;
+    }
+}
+
 // Standard output sent to a regular file that velkor is also asked to write, or to read. Written through two
 // descriptors, the file would be garbled; read while it grows, the input would never end. The regular file
 // standard output writes to counts as an output that cannot be opened, and as the input nothing is translated.
@@ -295,6 +322,12 @@ TEST_F(BadInput, StandardOutputsOwnFile)
         {"/dev/stdout, a pipe", output::captured, "", {"in.txt", "/dev/stdout"}, "", conversion(translation), 0, ""},
         {"screen only, >> in.txt", output::appended, "in.txt", {"in.txt"}, text, text, 1, refused},
         {"-d, >> in.txt", output::appended, "in.txt", {"-d", "in.txt", "out.txt"}, text, text, 1, refused},
+        // Into a file only, the translation would be of the banner read back; what options print before the
+        // input's name is not written either.
+        {"file, >> in.txt", output::appended, "in.txt", {"in.txt", "out.txt"}, text, text, 1, refused},
+        {"-n, file, >> in.txt", output::appended, "in.txt", {"-n", "in.txt", "out.txt"}, text, text, 1, refused},
+        {"-x -a, file, >> in.txt", output::appended, "in.txt", {"-x", "-a", "in.txt", "out.txt"}, text, text, 1,
+         refused},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -365,6 +398,41 @@ TEST_F(BadInput, MemoryRunsOutBeforeTheConversion)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "velkor: out of memory\n");
     EXPECT_EQ(read_file(dir / "out.txt"), "keep me");
+}
+
+// Under any `ulimit -v`, however tight, memory running out is reported, never an abort: the program ends with
+// "out of memory" and status 1, or finishes, or the loader refuses to start it (status 127) before it runs.
+TEST_F(BadInput, NoAbortAtAnyMemoryLimit)
+{
+    const struct {
+        const char* program;
+        std::vector<std::string> args;
+        std::string out_of_memory;
+    } cases[] = {
+        {VELKOR_BINARY, {"in.txt", "out.txt"}, "velkor: out of memory\n"},
+        {VELKOR_BINARY, {"-i"}, "velkor: out of memory\n"},
+        {VELKOR_FILTER_BINARY, {"in.txt"}, "velkor-filter: out of memory\n"},
+        {VELKOR_FILTER_BINARY, {"-V"}, "velkor-filter: out of memory\n"},
+    };
+    for (const auto& c : cases) {
+        const std::size_t least = least_address_space_kib(c.program, c.args, dir.path());
+        if (least == 0)
+            GTEST_SKIP() << "the program does not run in 1 GiB of address space";
+        // From far below the least the program needs (where the loader gives up) to just above it.
+        for (std::size_t kib = least - std::min<std::size_t>(least, 512); kib <= least + 64; kib += 4) {
+            const run_result r = run_program(c.program, c.args, dir.path(),
+                                             {.stdout_to = output::file,
+                                              .stdout_file = "screen.txt",
+                                              .stderr_to = errors::captured,
+                                              .address_space_kib = kib});
+            const std::string what = std::string(c.program) + " " + ::testing::PrintToString(c.args) + " in "
+                + std::to_string(kib) + " KiB";
+            EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 127) << what << ": status " << r.status;
+            if (r.status == 1) {
+                EXPECT_EQ(r.err, c.out_of_memory) << what;
+            }
+        }
+    }
 }
 
 // `velkor -d in out | head -c 10`: the reader goes away long before the translation is shown.

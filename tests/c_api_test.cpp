@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,54 @@ TEST(CApi, FinishLeavesTheTranslatorReadyForANewText)
     EXPECT_EQ(out.substr(0, written), "ma");
     ASSERT_EQ(velkor_feed(t.get(), "d ", 2, out.data(), out.size(), &written), VELKOR_OK);
     EXPECT_EQ(out.substr(0, written), "d ");
+}
+
+// The library from several threads at once, its first use among them: each with translators of its own, the
+// one-shot call and the vocabulary, every thread gets what one thread alone gets afterwards. The ThreadSanitizer
+// build runs this in a process of its own, so that the library's first use is the threads' race.
+TEST(CApi, SeveralThreadsAtOnce)
+{
+    std::string text;
+    for (int k = 0; k < 200; ++k)
+        text += sample + std::string(k % 7, ' ') + "Dizzika BEZOOMNY heaven\n";
+    const std::size_t cuts[] = {7, 64, 1};
+    const auto translate_all = [&] {
+        std::string out;
+        for (const velkor_rules rules : {VELKOR_RULES_PIPELINE, VELKOR_RULES_CLASSIC}) {
+            for (const velkor_direction direction : {VELKOR_ENGLISH_TO_VELKOR, VELKOR_VELKOR_TO_ENGLISH}) {
+                std::size_t size = 0;
+                const std::unique_ptr<char, string_deleter> whole(
+                    velkor_translate(direction, rules, text.data(), text.size(), &size));
+                out.append(whole.get(), size);
+                out += velkor::test::convert_in_pieces(text, static_cast<velkor::direction>(direction),
+                                                       static_cast<velkor::rules>(rules), cuts,
+                                                       velkor::test::converter_api::c_api);
+            }
+        }
+        for (std::size_t row = 0; row < velkor_vocabulary_size(); ++row) {
+            const char* english = nullptr;
+            const char* velkor = nullptr;
+            velkor_vocabulary_pair(row, &english, &velkor);
+            out += english;
+            out += velkor;
+        }
+        return out;
+    };
+    std::atomic<bool> go = false;
+    std::vector<std::string> results(8);
+    std::vector<std::thread> threads;
+    for (std::string& result : results)
+        threads.emplace_back([&] {
+            while (!go)
+                std::this_thread::yield();
+            result = translate_all();
+        });
+    go = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    const std::string alone = translate_all();
+    for (const std::string& result : results)
+        EXPECT_TRUE(result == alone) << result.size() << " bytes, not " << alone.size();
 }
 
 TEST(CApi, VocabularyInTableOrder)

@@ -6,6 +6,7 @@
 #include "filter/translate_chunks.hpp"
 #include "platform/input_file.hpp"
 #include "support/convert_in_pieces.hpp"
+#include "support/dense_text.hpp"
 #include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
 #include "support/run_velkor.hpp"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,8 +45,8 @@ std::vector<way_in> ways_in()
     std::vector<way_in> ways;
     for (const engine::kernel k : kernels_here())
         ways.push_back({converter_api::engine, k});
-    ways.push_back({converter_api::c_api, engine::best_kernel()});
-    ways.push_back({converter_api::cpp_string, engine::best_kernel()});
+    ways.push_back({converter_api::c_api, engine::chosen_kernel()});
+    ways.push_back({converter_api::cpp_string, engine::chosen_kernel()});
     return ways;
 }
 
@@ -143,8 +145,9 @@ TEST(Differential, RandomTextsInChunks)
                         std::string actual;
                         ASSERT_TRUE(filter::translate_chunks(
                             input, from, rules, workers,
-                            [&](std::string_view translated) {
-                                actual += translated;
+                            [&](std::span<const std::string_view> translated) {
+                                for (const std::string_view piece : translated)
+                                    actual += piece;
                                 return true;
                             },
                             chunk));
@@ -155,28 +158,6 @@ TEST(Differential, RandomTextsInChunks)
             }
         }
     }
-}
-
-// Long texts in which every word is in the vocabulary, most of them found, with one or two bytes between
-// them: translations follow each other in every block, at every alignment.
-std::string dense_text(std::mt19937& random)
-{
-    std::uniform_int_distribution<std::size_t> row(0, std::size(engine::keywords) - 1);
-    std::uniform_int_distribution<int> percent(0, 99);
-    const std::string separators[] = {" ", ", ", ".\n", "-", "'", " \xE9", "\t"};
-    std::uniform_int_distribution<std::size_t> separator(0, std::size(separators) - 1);
-    std::string text;
-    const int words = 200 + percent(random) * 10;
-    for (int k = 0; k < words; ++k) {
-        std::string word
-            = percent(random) < 70 ? engine::keywords[row(random)].english : engine::keywords[row(random)].velkor;
-        const int kind = percent(random);
-        for (std::size_t i = 0; i < word.size(); ++i)
-            if ((kind < 10 || (kind < 30 && i == 0)) && word[i] >= 'a' && word[i] <= 'z')
-                word[i] = static_cast<char>(word[i] - 'a' + 'A');
-        text += word + separators[separator(random)];
-    }
-    return text;
 }
 
 TEST(Differential, TextsWhereEveryWordIsInTheVocabulary)

@@ -204,6 +204,73 @@ TEST_F(Filter, FilesThatCannotBeReadAreReportedAndSkipped)
     EXPECT_EQ(r.status, 1);
 }
 
+// A standard input closed when the program starts (`velkor-filter <&-`) is an input that cannot be read, as
+// for cat; the files around it are still translated.
+TEST_F(Filter, ClosedStandardInputIsABadDescriptor)
+{
+    write_file(dir / "a.txt", "girl\n");
+    const std::string bad = "velkor-filter: -: "s + std::strerror(EBADF) + "\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{}, ""},
+        {{"-"}, ""},
+        {{"a.txt", "-", "a.txt"}, "dizzika\ndizzika\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run(c.args, {.stdin_closed = true});
+        EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.err, bad) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.status, 1) << ::testing::PrintToString(c.args);
+    }
+}
+
+// A file name in a message is quoted as a shell would need it typed, on a terminal or not: the bytes that
+// need it only, control bytes and bytes that are no character of the locale as $'...' escapes, so that a
+// name cannot drive the terminal that shows the message.
+TEST_F(Filter, FileNamesInMessagesAreQuotedForTheShell)
+{
+    const struct {
+        std::string name;
+        std::string_view locale;
+        std::string shown;
+    } cases[] = {
+        {"plain-name_1.txt", "C", "plain-name_1.txt"},
+        {"/nonexistent/\x1B[31mRED", "C", R"('/nonexistent/'$'\033''[31mRED')"},
+        {"with space", "C", "'with space'"},
+        {"a:b", "C", "'a:b'"},
+        {"tab\there\n", "C", R"('tab'$'\t''here'$'\n')"},
+        {"\x01\x7F", "C", R"(''$'\001\177')"},
+        {"$HOME*?", "C", "'$HOME*?'"},
+        {R"(a\b)", "C", R"('a\b')"},
+        // Special only at the start, or alone.
+        {"~home", "C", "'~home'"},
+        {"a~b#c", "C", "a~b#c"},
+        {"{", "C", "'{'"},
+        {"a{b}]", "C", "a{b}]"},
+        // A single quote: in double quotes where nothing else needs more, escaped otherwise.
+        {"it's", "C", R"("it's")"},
+        {"it's @home", "C", R"("it's @home")"},
+        {"it's a $", "C", R"('it'\''s a $')"},
+        {"it's\x1B", "C", R"('''it'\''s'$'\033')"},
+        {"\x1B'", "C", R"(''$'\033'\''')"},
+        // Bytes above 0x7F: a character of a UTF-8 locale passes, a control character or a stray byte does not.
+        {"caf\xC3\xA9", "C.UTF-8", "caf\xC3\xA9"},
+        {"caf\xC3\xA9", "C", R"('caf'$'\303\251')"},
+        {"\xC2\x85 \xE9", "C.UTF-8", R"(''$'\302\205'' '$'\351')"},
+        {"", "C", "''"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run({c.name}, {.locale = c.locale});
+        EXPECT_EQ(r.err, "velkor-filter: " + c.shown + ": " + std::strerror(ENOENT) + "\n") << c.shown;
+        EXPECT_EQ(r.status, 1);
+    }
+    write_file(dir / "it's", "girl\n");
+    const run_result refused = run({"it's"}, {.stdout_to = output::appended, .stdout_file = "it's"});
+    EXPECT_EQ(refused.err, "velkor-filter: \"it's\": input file is output file\n");
+}
+
 // `velkor-filter f >> f` would read its own output for ever; the file is refused and does not grow.
 TEST_F(Filter, RefusesTheFileStandardOutputWritesInto)
 {
@@ -402,6 +469,123 @@ TEST_F(Filter, JobsGiveTheTranslationOfOne)
     // From a pipe, which one thread reads as it comes, whatever -j says.
     const std::string text = text_cut_everywhere();
     EXPECT_TRUE(run({"-j", "4"}, text).out == velkor::translate(text, direction::english_to_velkor, rules::pipeline));
+}
+
+// The threads start where standard input stands and leave it where they stopped reading, as one thread does,
+// for the readers before and after them in a shell's `{ ...; } < file`.
+TEST_F(Filter, ThreadsKeepStandardInputsPlace)
+{
+    const std::string text = text_cut_everywhere();
+    write_file(dir / "in.txt", text);
+    const std::string whole = velkor::translate(text, direction::english_to_velkor, rules::pipeline);
+    const std::string rest = velkor::translate(text.substr(1000000), direction::english_to_velkor, rules::pipeline);
+    const std::string skip = "dd bs=1000000 count=1 of=/dev/null 2>/dev/null; ";
+    const struct {
+        std::string script;  // $0 is velkor-filter, $1 its -j
+        std::string out;
+    } cases[] = {
+        {"{ " + skip + "\"$0\" $1; } < in.txt", rest},
+        {"\"$0\" $1 - - < in.txt", whole},
+        {"{ \"$0\" $1 >/dev/null; wc -c; } < in.txt", "0\n"},
+        {"{ " + skip + "\"$0\" $1 >/dev/null; wc -c; } < in.txt", "0\n"},
+    };
+    for (const auto& c : cases) {
+        for (const char* jobs : {"-j1", "-j2", "-j3", "-j15", ""}) {
+            const run_result r = run_program("/bin/sh", {"-c", c.script, VELKOR_FILTER_BINARY, jobs}, dir.path(),
+                                             {.stderr_to = errors::captured});
+            EXPECT_TRUE(r.out == c.out) << c.script << ", " << jobs << ": " << r.out.size() << " bytes, not "
+                                        << c.out.size();
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.status, 0);
+        }
+    }
+}
+
+// A byte that cannot be read ends the text where it stands, whatever the number of jobs: what comes before it
+// is translated as one thread translates it, then the error is reported.
+TEST_F(Filter, ReadErrorEndsTheTextWhereItIsWhateverTheJobs)
+{
+    const std::string text = text_cut_everywhere();
+    write_file(dir / "in.txt", text);
+    const std::string reported = "velkor-filter: in.txt: "s + std::strerror(EIO) + "\n";
+    // At the start, inside a chunk, where chunks meet, just past the start of a chunk (inside the window the
+    // chunk before reads past its end), at the last byte.
+    for (const std::size_t bad :
+         {std::size_t{0}, std::size_t{3000000}, 4 * filter::chunk_size, 5 * filter::chunk_size + 7, text.size() - 1}) {
+        const std::string expected
+            = velkor::translate(text.substr(0, bad), direction::english_to_velkor, rules::pipeline);
+        for (const std::vector<std::string>& jobs :
+             std::vector<std::vector<std::string>>{{"-j", "1"}, {"-j", "2"}, {"-j", "4"}, {"-j", "15"}, {}}) {
+            std::vector<std::string> args = jobs;
+            args.emplace_back("in.txt");
+            const run_result r = run(args, {.read_fails_at = bad});
+            EXPECT_TRUE(r.out == expected) << "bad byte " << bad << ", " << ::testing::PrintToString(jobs) << ": "
+                                           << r.out.size() << " bytes, not " << expected.size();
+            EXPECT_EQ(r.err, reported) << "bad byte " << bad << ", " << ::testing::PrintToString(jobs);
+            EXPECT_EQ(r.status, 1);
+        }
+    }
+}
+
+// Memory too short for the threads' chunks (`ulimit -v`): fewer threads, down to one, give the same text, and
+// only a -j that asked for more says so.
+TEST_F(Filter, FewerJobsWhereMemoryIsShort)
+{
+    std::string text;
+    while (text.size() < 6 * filter::chunk_size)
+        text += "The mad girl laughed at the policeman. ";
+    write_file(dir / "mid.txt", text);
+    const std::size_t least = least_address_space_kib(VELKOR_FILTER_BINARY, {"-j", "1", "mid.txt"}, dir.path());
+    if (least == 0)
+        GTEST_SKIP() << "velkor-filter does not run in 1 GiB of address space";
+    const std::string expected = velkor::translate(text, direction::english_to_velkor, rules::pipeline);
+    const struct {
+        std::vector<std::string> args;
+        std::string said;     // how standard error starts
+        std::string planned;  // the jobs that would have run, at most the eight that translate at once
+    } cases[] = {
+        {{"mid.txt"}, "", ""},
+        {{"-j", "4", "mid.txt"}, "velkor-filter: mid.txt: ran with ", "4"},
+        {{"-j", "64", "mid.txt"}, "velkor-filter: mid.txt: ran with ", "8"},
+    };
+    for (const std::size_t more_kib : {1024, 16 * 1024}) {
+        for (const auto& c : cases) {
+            const run_result r = run(c.args, {.address_space_kib = least + more_kib});
+            const std::string args
+                = ::testing::PrintToString(c.args) + " in " + std::to_string(least + more_kib) + " KiB";
+            EXPECT_TRUE(r.out == expected) << args << ": " << r.out.size() << " bytes, not " << expected.size();
+            EXPECT_EQ(r.status, 0) << args << ": " << r.err;
+            EXPECT_TRUE(r.err.starts_with(c.said)) << args << ": " << r.err;
+            if (!c.said.empty())
+                EXPECT_NE(r.err.find(" instead of " + c.planned + ": "), std::string::npos) << args << ": " << r.err;
+            else
+                EXPECT_EQ(r.err, "") << args;
+        }
+    }
+}
+
+// The manual's bound, 24 MiB of chunks and translations whatever the number of jobs, holds for every -j and
+// for a text whose translation is three and a half times as long ("sex " repeated, "in-out in-out "). The test holds no
+// text itself: a child's peak counts what the test held when it forked.
+TEST_F(Filter, MemoryIsBoundedWhateverTheJobs)
+{
+    if (least_address_space_kib(VELKOR_FILTER_BINARY, {"-V"}, dir.path()) == 0)
+        GTEST_SKIP() << "a sanitizer build's memory is not the program's";
+    {
+        std::ofstream grows(dir / "grows.txt", std::ios::binary);
+        for (std::size_t n = 0; n < 32 * filter::chunk_size; n += 4)
+            grows << "sex ";
+    }
+    const run_options to_file{.stdout_to = output::file, .stdout_file = "out.txt"};
+    const run_result one = run({"-j", "1", "grows.txt"}, to_file);
+    ASSERT_EQ(one.status, 0);
+    for (const char* jobs : {"2", "4", "8", "15", "64"}) {
+        const run_result r = run({"-j", jobs, "grows.txt"}, to_file);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(fs::file_size(dir / "out.txt"), fs::file_size(dir / "grows.txt") / 4 * 14);
+        EXPECT_LE(r.peak_rss_kib, one.peak_rss_kib + 24 * 1024)
+            << "-j " << jobs << ": " << r.peak_rss_kib << " KiB, -j 1 " << one.peak_rss_kib << " KiB";
+    }
 }
 
 // Memory stays flat in the input size, with one thread and with the threads chosen for a large file. The

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -155,6 +157,53 @@ TEST(Terminal, StoppingDuringAWaitGivesTheTerminalBackUntilItGoesOn)
     velkor.type("#");
     EXPECT_EQ(velkor.wait_exit(), 0);
     EXPECT_TRUE(same_settings(velkor.settings(), before));
+}
+
+// Signals that stop and continue the program or resize its window, sent as fast as they go while it waits
+// for keys and while it takes them, never leave the terminal changed: it is exactly as it was at the start.
+TEST(Terminal, SignalStormsDuringKeyWaitsLeaveTheTerminalAsItWas)
+{
+    {
+        const temp_dir dir;
+        // A sanitizer's leak check at the exit stops the program under ptrace, which a storm keeps busy.
+        if (least_address_space_kib(VELKOR_BINARY, {"-i"}, dir.path()) == 0)
+            GTEST_SKIP() << "a sanitizer build checks for leaks at the exit, which a storm of signals holds up";
+    }
+    const struct {
+        std::vector<std::string> args;
+        int keys;  // that end the program
+        int runs;
+    } cases[] = {
+        {{"-a"}, 1, 30},
+        {{"-l"}, 24, 4},
+    };
+    // A storm of a bounded length, so that a program slowed down (by a sanitizer) still gets through it; then
+    // the program is continued whenever a stop took effect after the storm's last SIGCONT, as a shell's `fg`.
+    constexpr int storm_signals = 20000;
+    for (const auto& c : cases) {
+        for (int run = 0; run < c.runs; ++run) {
+            temp_dir dir;
+            pty_session velkor(c.args, dir.path(), "C");
+            const termios before = velkor.initial_settings();
+            ASSERT_TRUE(velkor.wait_for_key_mode(true)) << ::testing::PrintToString(c.args);
+            std::atomic<bool> ended = false;
+            std::thread storm([&] {
+                for (int n = 0; n < storm_signals; ++n)
+                    velkor.signal(n % 2 != 0 ? SIGWINCH : n % 32 == 0 ? SIGTSTP : SIGCONT);
+                while (!ended)
+                    if (velkor.is_stopped())
+                        velkor.signal(SIGCONT);
+            });
+            for (int key = 0; key < c.keys; ++key)
+                velkor.type("#");
+            const int status = velkor.wait_exit();
+            ended = true;
+            storm.join();
+            EXPECT_EQ(status, 0) << ::testing::PrintToString(c.args) << ", run " << run;
+            EXPECT_TRUE(same_settings(velkor.settings(), before))
+                << ::testing::PrintToString(c.args) << ", run " << run;
+        }
+    }
 }
 
 // `velkor -l | less`: the prompts go where nobody sees them, so waiting for keys at the terminal would hang.

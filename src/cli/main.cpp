@@ -1,12 +1,15 @@
 // velkor: translates English text into Velkor slang, word by word, or back.
 
 #include "convert.hpp"
+#include "platform/file_identity.hpp"
 #include "platform/process.hpp"
 #include "platform/screen.hpp"
 #include "screens.hpp"
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <sys/stat.h>
 
 using velkor::platform::exit_process;
 using velkor::platform::report_on_screen;
@@ -55,12 +58,6 @@ void act_on_option(unsigned char option)
 int translate_files(const char* input, const char* output)
 {
     const bool opened = infile.open(input);
-    // A translation shown on the screen when the screen is the input itself would be read again, without
-    // end; nothing at all is written there then.
-    if (opened && (output == nullptr || dump_flag != dump_to_file) && infile.is_standard_output()) {
-        velkor::platform::report_error({infile.name(), ": input file is standard output"});
-        return EXIT_FAILURE;
-    }
     if (output == nullptr) {
         screen.text("\nNo outfile specified - outputting to screen.\n");
         dump_flag = dump_to_screen;
@@ -79,11 +76,41 @@ int translate_files(const char* input, const char* output)
     return output_refused || infile.failed() || outfile.failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
+bool ends_the_program(unsigned char option)
+{
+    return std::string_view("hH?iIlL").find(static_cast<char>(option)) != std::string_view::npos;
+}
+
+// The input's name as the loop in run() will find it, or null when an option ends the program before it.
+const char* input_name(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] != '-')
+            return argv[i];
+        if (ends_the_program(static_cast<unsigned char>(argv[i][1])))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// Whether `name` is the regular file standard output writes to. Whatever the destination, the banner and the
+// messages would land in the input, and be read and translated again; so it is checked before an option has
+// printed anything.
+bool is_standard_output(const char* name)
+{
+    struct stat st {};
+    return name != nullptr && ::stat(name, &st) == 0 && velkor::platform::is_standard_output(st);
+}
+
 int run(int argc, char** argv)
 {
     if (argc <= 1) {
         print_usage();
         return EXIT_SUCCESS;
+    }
+    if (const char* input = input_name(argc, argv); is_standard_output(input)) {
+        velkor::platform::report_error({input, ": input file is standard output"});
+        return EXIT_FAILURE;
     }
     // Options act as they are met; the first argument without a dash names the input, and nothing after
     // the output's name is looked at.

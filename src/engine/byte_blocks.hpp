@@ -3,6 +3,7 @@
 #include "ascii.hpp"
 #include "rules.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -19,21 +20,22 @@ namespace velkor::engine {
 // The ways of reading a text a block at a time, `units` steps of `Step` to a block. copy() copies the `width`
 // bytes that follow the last block copied to the output as an untranslated text comes out, and returns one
 // bit per byte, bit k for byte k, set where the byte belongs to a word. A gap, the text after a word the
-// caller has translated, is copied the same way by copy_gap(), a step a call, from start_gap() on; it leaves
-// alone what the next copy() knows of the last block.
+// caller has translated, is copied the same way by copy_gap(), a step of `GapStep` a call, from start_gap()
+// on; it leaves alone what the next copy() knows of the last block. A gap usually ends at the next word, a few
+// bytes on, so that a narrower step than the block's may copy it faster.
 //
 // A step copies Step::width bytes, and keeps in a Step::letters where the letters of those bytes are, for
 // the next step to know whether its first byte follows one.
-template <class Step, std::size_t units>
+template <class Step, std::size_t units, class GapStep = Step>
 class step_blocks {
 public:
     static constexpr std::size_t width = units * Step::width;
-    static constexpr std::size_t gap_width = Step::width;
+    static constexpr std::size_t gap_width = GapStep::width;
 
     step_blocks()
     {
         Step::clear(last_letters_);
-        Step::clear(gap_letters_);
+        GapStep::clear(gap_letters_);
     }
 
     template <class Rules>
@@ -46,17 +48,17 @@ public:
         return bits;
     }
 
-    void start_gap() { Step::clear(gap_letters_); }
+    void start_gap() { GapStep::clear(gap_letters_); }
 
     template <class Rules>
     void copy_gap(const unsigned char* in, char* out)
     {
-        Step::template copy<Rules>(in, out, gap_letters_);
+        GapStep::template copy<Rules>(in, out, gap_letters_);
     }
 
 private:
     typename Step::letters last_letters_;
-    typename Step::letters gap_letters_;
+    typename GapStep::letters gap_letters_;
 };
 
 // Eight bytes in a 64-bit word, for any CPU.
@@ -81,18 +83,6 @@ struct portable_step {
         const std::uint64_t words = Rules::high_bytes_in_words ? found | (b & each_byte(0x80)) : found;
         // Bit 7 of each byte, gathered into the low eight bits.
         return ((words >> 7) * 0x0102040810204080u) >> 56;
-    }
-
-    static constexpr std::uint64_t each_byte(unsigned char b) { return 0x0101010101010101u * b; }
-
-    // Bit 7 of each byte of the result is set where that byte of `b` is a letter.
-    static constexpr std::uint64_t letter_bits(std::uint64_t b)
-    {
-        const std::uint64_t folded = b | each_byte(case_bit);  // upper case onto lower case
-        const std::uint64_t low7 = folded & each_byte(0x7F);   // so that no sum below carries into the next byte
-        const std::uint64_t from_a = low7 + each_byte(0x80 - 'a');
-        const std::uint64_t past_z = low7 + each_byte(0x80 - 'z' - 1);
-        return from_a & ~past_z & ~folded & each_byte(0x80);
     }
 };
 
@@ -165,6 +155,36 @@ struct avx2_step {
 
 using avx2_blocks = step_blocks<avx2_step, 2>;
 
+// Sixty-four bytes in an AVX-512 register, on the CPUs that have AVX-512BW: the comparison gives the word bits
+// themselves, one a byte, and the case is set under them.
+struct avx512_step {
+    static constexpr std::size_t width = 64;
+    using letters = std::uint64_t;
+
+    static void clear(letters& none) { none = 0; }
+
+    template <class Rules>
+    [[gnu::target("avx512f,avx512bw")]] static std::uint64_t copy(const unsigned char* in, char* out,
+                                                                  letters& last_letters)
+    {
+        const __m512i b = _mm512_loadu_si512(in);
+        const __m512i folded = _mm512_or_si512(b, _mm512_set1_epi8(static_cast<char>(case_bit)));
+        const std::uint64_t found
+            = _mm512_cmplt_epu8_mask(_mm512_sub_epi8(folded, _mm512_set1_epi8('a')), _mm512_set1_epi8(26));
+        __m512i copied = b;
+        if constexpr (Rules::lowercase_unknown) {
+            const std::uint64_t follows_letter = (found << 1) | (last_letters >> 63);
+            copied = _mm512_mask_blend_epi8(found & follows_letter, b, folded);
+            last_letters = found;
+        }
+        _mm512_storeu_si512(out, copied);
+        return Rules::high_bytes_in_words ? found | _mm512_movepi8_mask(b) : found;
+    }
+};
+
+// Its gaps are copied in AVX2 steps: in 64-byte ones dense text went a tenth slower.
+using avx512_blocks = step_blocks<avx512_step, 1, avx2_step>;
+
 #endif
 
 #if defined(__wasm_simd128__)
@@ -203,5 +223,16 @@ struct simd128_step {
 using simd128_blocks = step_blocks<simd128_step, 4>;
 
 #endif
+
+// The most bytes any kernel copies in one block.
+inline constexpr std::size_t widest_block = std::max({
+    portable_blocks::width,
+#if defined(__x86_64__)
+        sse2_blocks::width, avx2_blocks::width, avx512_blocks::width,
+#endif
+#if defined(__wasm_simd128__)
+        simd128_blocks::width,
+#endif
+});
 
 }  // namespace velkor::engine

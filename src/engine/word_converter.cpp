@@ -1,6 +1,5 @@
 #include "word_converter.hpp"
 
-#include "byte_blocks.hpp"
 #include "rules.hpp"
 
 #include <cstring>
@@ -21,6 +20,14 @@ translate_blocks_avx2(const byte* p, const byte* end, char* out, const keyword_i
 {
     return translate_blocks<avx2_blocks, Rules>(p, end, out, index);
 }
+
+// The AVX-512 kernel, compiled as the AVX2 one is.
+template <class Rules>
+[[gnu::target("avx512f,avx512bw,bmi,bmi2"), gnu::flatten]] block_progress
+translate_blocks_avx512(const byte* p, const byte* end, char* out, const keyword_index& index)
+{
+    return translate_blocks<avx512_blocks, Rules>(p, end, out, index);
+}
 #endif
 
 template <class Rules>
@@ -30,6 +37,8 @@ block_progress (*blocks_for(kernel k))(const byte*, const byte*, char*, const ke
         k = kernel::portable;
     switch (k) {
 #if defined(__x86_64__)
+    case kernel::avx512:
+        return translate_blocks_avx512<Rules>;
     case kernel::avx2:
         return translate_blocks_avx2<Rules>;
     case kernel::sse2:
@@ -53,10 +62,6 @@ char* copy_as_untranslated(const byte* from, const byte* to, char* out)
         *out++ = untranslated<Rules>(*from++);
     return out;
 }
-
-// The most bytes a kernel writes past the output of the bytes it has read: a block of the widest kernel
-// copied at the end, and a translation's whole value array.
-constexpr std::size_t write_ahead = std::size_t{64} + sizeof(keyword_index::entry::value);
 
 }  // namespace
 

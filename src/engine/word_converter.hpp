@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_blocks.hpp"
 #include "kernel_choice.hpp"
 #include "keyword_index.hpp"
 #include "modes.hpp"
@@ -16,7 +17,11 @@ namespace velkor::engine {
 // pieces end. The text is read in blocks by `blocks`, or by the portable kernel if this CPU cannot run it.
 class word_converter {
 public:
-    word_converter(direction from, engine::rules rules, kernel blocks = best_kernel());
+    word_converter(direction from, engine::rules rules, kernel blocks = chosen_kernel());
+
+    // The most bytes a feed() or finish() call writes past the end of the output it returns: a block of the
+    // widest kernel copied at the end, and a translation's whole value array.
+    static constexpr std::size_t write_ahead = widest_block + sizeof(keyword_index::entry::value);
 
     // The room one feed() or finish() call may need in its output buffer for `input_size` bytes of input; the
     // largest size_t when that is more than a size_t holds.

@@ -20,7 +20,13 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
     // A value starts with a lower-case letter, which takes the case bit of the word's first letter.
     const auto first = static_cast<char>((found.value[0] & ~case_bit) | (letters[0] & case_bit));
     if (Rules::keep_capitals && length >= 2 && keyword_index::in_capitals(letters, length)) {
-        std::transform(found.value, found.value + sizeof found.value, out, to_upper);
+        // Eight bytes at a time, without a loop over letters.
+        for (std::size_t k = 0; k < sizeof found.value; k += sizeof(std::uint64_t)) {
+            std::uint64_t b = 0;
+            std::memcpy(&b, found.value + k, sizeof b);
+            b = to_upper(b);
+            std::memcpy(out + k, &b, sizeof b);
+        }
         return out + found.value_size;
     }
     std::memcpy(out, found.value, sizeof found.value);
@@ -56,17 +62,18 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
     const unsigned char* in = p;
     // The start of the next word to end; it is open at the start of a block when `open`.
     const unsigned char* word = p;
-    bool open = false;
+    std::uint64_t open = 0;
     for (; static_cast<std::size_t>(end - p) >= width + lookahead; p += width) {
         const std::uint64_t bytes = blocks.template copy<Rules>(p, out + (p - in));
         // The block before `copied` is in its place in the output.
         const unsigned char* copied = p + width;
-        const std::uint64_t follows_word_byte = (bytes << 1) | (open ? 1 : 0);
+        const std::uint64_t follows_word_byte = (bytes << 1) | open;
         std::uint64_t starts = bytes & ~follows_word_byte;
-        // Selected rather than branched on: whether a word crosses into the block is anyone's guess.
+        // Selected by masks rather than branched on, since whether a word crosses into the block is anyone's
+        // guess: the open word stays, or the block's first start is taken.
         const unsigned char* const first_start = p + std::countr_zero(starts);
-        word = open ? word : first_start;
-        starts = open ? starts : starts & (starts - 1);
+        word = first_start - ((first_start - word) & -static_cast<std::ptrdiff_t>(open));
+        starts &= starts - (open ^ 1);
         for (std::uint64_t ends = ~bytes & follows_word_byte & block_bits; ends != 0; ends &= ends - 1) {
             const unsigned char* const word_end = p + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(word_end - word);
@@ -83,9 +90,9 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
         }
         for (; copied < p + width; copied += Blocks::gap_width)
             blocks.template copy_gap<Rules>(copied, out + (copied - in));
-        open = (bytes >> (width - 1)) != 0;
+        open = bytes >> (width - 1);
     }
-    return {p, out + (p - in), open ? word : nullptr};
+    return {p, out + (p - in), open != 0 ? word : nullptr};
 }
 
 }  // namespace velkor::engine

@@ -2,6 +2,7 @@
 
 #include "platform/fd_io.hpp"
 #include "platform/process.hpp"
+#include "shell_quoted.hpp"
 
 #include <cstring>
 #include <unistd.h>
@@ -10,7 +11,7 @@ namespace velkor::filter {
 
 void report(std::string_view name, std::string_view reason)
 {
-    platform::report_error({name, ": ", reason});
+    platform::report_error({shell_quoted(name), ": ", reason});
 }
 
 void report_error(std::string_view name, int error)

@@ -6,7 +6,8 @@ namespace velkor::filter {
 
 inline constexpr std::string_view program_name = "velkor-filter";
 
-// Writes "velkor-filter: NAME: REASON" on a line of its own to standard error.
+// Writes "velkor-filter: NAME: REASON" on a line of its own to standard error, the file name NAME quoted as
+// shell_quoted() quotes it.
 void report(std::string_view name, std::string_view reason);
 
 // The same with the system's text for the errno value `error`.

@@ -6,6 +6,7 @@
 #include "texts.hpp"
 #include "translate_files.hpp"
 
+#include <clocale>
 #include <cstdlib>
 
 using namespace velkor::filter;
@@ -40,5 +41,8 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     velkor::platform::program_name = program_name;
+    // Which bytes of a file name are printable characters, for the messages that show it; where the locale
+    // cannot be set, the C locale's ASCII stays.
+    static_cast<void>(std::setlocale(LC_CTYPE, ""));
     return velkor::platform::run_process(run, argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "options.hpp"
 
 #include "diagnostics.hpp"
+#include "platform/process.hpp"
 
 #include <getopt.h>
 
@@ -58,8 +59,8 @@ options scan_options(int argc, char** argv)
         case 'j':
             scanned.jobs = jobs_of(optarg);
             if (scanned.jobs == 0) {
-                report(std::string("invalid number of jobs '") + optarg + "'",
-                       "a whole number from 1 to " + std::to_string(max_jobs) + " is needed");
+                platform::report_error({"invalid number of jobs '", optarg, "': a whole number from 1 to ",
+                                        std::to_string(max_jobs), " is needed"});
                 scanned.act = action::usage_error;
                 return scanned;
             }

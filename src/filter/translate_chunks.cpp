@@ -1,13 +1,15 @@
 #include "translate_chunks.hpp"
 
 #include "platform/aligned_buffer.hpp"
+#include "platform/process.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
-#include <mutex>
+#include <new>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -17,127 +19,183 @@ namespace velkor::filter {
 
 namespace {
 
-// One chunk's translation on its way to the writer.
+// The writer's aim for one write, whatever the chunks' size.
+constexpr std::size_t write_size = std::size_t{1} << 20;
+
+// One chunk's translation on its way to the writer. The slots are taken in turn: chunk c goes into slot
+// c % slots, on that slot's lap c / slots.
 struct slot {
-    enum class state { free, busy, ready };
-    state now = state::free;
-    std::size_t chunk = 0;
+    // The lap whose chunk may be translated into the slot: the writer has written the one before. A worker
+    // waits on it, the only one that does.
+    std::atomic<unsigned> free_lap{0};
+    // One more than the lap whose chunk is translated and waits to be written. The writer waits on it.
+    std::atomic<unsigned> ready_laps{0};
+    platform::aligned_buffer piece;  // the chunk as read, with the window past it
     platform::aligned_buffer translated;
     std::size_t size = 0;
-    bool last = false;  // the file ends in this chunk
+    bool last = false;  // the file ends in this chunk, or the reading failed there
     int error = 0;      // the read failed, with this errno
+    off_t stop = 0;     // the file offset where the reading of this chunk's text stopped
 };
+
+// Each slot holds a chunk as a worker reads it and the room for its translation.
+std::size_t pool_bytes(std::size_t slots, std::size_t chunk, const translator& converter)
+{
+    const std::size_t read = chunk + cut_window();
+    return slots * (read + converter.output_bound(read) + converter.output_bound(0));
+}
 
 class chunk_pool {
 public:
     chunk_pool(platform::input_file& input, direction from, velkor::rules rules, unsigned workers, std::size_t chunk)
-        : input_(input), rules_(rules), chunk_size_(std::max(chunk, cut_window())),
-          read_size_(chunk_size_ + cut_window()), slots_(workers + 2)
+        : input_(input), rules_(rules), start_(input.position()), slots_(workers + 2)
     {
         for (unsigned k = 0; k < workers; ++k)
             translators_.push_back(std::make_unique<translator>(from, rules));
-        room_ = translators_.front()->output_bound(read_size_) + translators_.front()->output_bound(0);
-        for (slot& s : slots_)
+        const translator& any = *translators_.front();
+        const std::size_t memory = std::min(pool_memory, slots_.size() * pool_memory_per_slot);
+        // The largest chunks, up to `chunk`, whose slots fit in `memory`.
+        std::size_t fits = cut_window();
+        std::size_t too_large = std::max(chunk, cut_window()) + 1;
+        while (too_large - fits > 1) {
+            const std::size_t middle = fits + (too_large - fits) / 2;
+            (pool_bytes(slots_.size(), middle, any) <= memory ? fits : too_large) = middle;
+        }
+        chunk_size_ = fits;
+        read_size_ = chunk_size_ + cut_window();
+        room_ = any.output_bound(read_size_) + any.output_bound(0);
+        for (slot& s : slots_) {
+            s.piece = platform::make_aligned_buffer(read_size_);
             s.translated = platform::make_aligned_buffer(room_);
-        for (unsigned k = 0; k < workers; ++k)
-            pieces_.push_back(platform::make_aligned_buffer(read_size_));
+        }
     }
 
-    // False, having read nothing, when not one thread could be started.
-    bool run(const std::function<bool(std::string_view)>& deliver)
+    // Translates with as many of the workers as start; none started, nothing is read.
+    chunk_run run(const std::function<bool(std::span<const std::string_view>)>& deliver)
     {
+        chunk_run outcome;
         std::vector<std::thread> workers;
         try {
-            for (std::size_t k = 0; k < translators_.size(); ++k)
-                workers.emplace_back([this, k] { work(*translators_[k], pieces_[k].get()); });
-        } catch (const std::system_error&) {
+            for (const std::unique_ptr<translator>& converter : translators_)
+                workers.emplace_back([this, &converter] { work(*converter); });
+        } catch (const std::system_error& refused) {
             // The threads that did start do all the chunks.
+            outcome.thread_error = refused.code().value();
         }
+        outcome.workers = static_cast<unsigned>(workers.size());
         if (!workers.empty())
             write(deliver);
-        {
-            const std::lock_guard lock(mutex_);
-            stopped_ = true;
-        }
-        changed_.notify_all();
+        stop();
         for (std::thread& worker : workers)
             worker.join();
-        return !workers.empty();
+        return outcome;
     }
 
 private:
-    // Hands the chunks' translations to `deliver` in order, up to the last chunk, a read error or a refusal.
-    void write(const std::function<bool(std::string_view)>& deliver)
+    // Hands the chunks' translations to `deliver` in order, up to the last chunk, a read error or a refusal,
+    // and leaves the read position where the text delivered ends. The chunks that are ready one after another
+    // go together, up to about a write's worth: a write to a file costs much the same for a small piece as
+    // for a large one.
+    void write(const std::function<bool(std::span<const std::string_view>)>& deliver)
     {
-        for (std::size_t chunk = 0;; ++chunk) {
-            slot& s = slots_[chunk % slots_.size()];
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return s.now == slot::state::ready && s.chunk == chunk; });
+        std::vector<std::string_view> pieces;
+        std::size_t written = 0;  // the chunks handed on and freed
+        for (;;) {
+            wait_until_ready(written);
+            std::size_t bytes = 0;
+            std::size_t chunk = written;
+            pieces.clear();
+            for (; chunk == written || (bytes < write_size && is_ready(chunk)); ++chunk) {
+                const slot& s = slot_of(chunk);
+                pieces.emplace_back(s.translated.get(), s.size);
+                bytes += s.size;
+                if (s.last)
+                    break;
             }
-            if (s.error != 0) {
-                input_.fail(s.error);
+            const slot& end = slot_of(pieces.size() + written - 1);
+            const bool taken = deliver(pieces);
+            if (!taken || end.last) {
+                input_.move_to(end.stop);
+                if (taken && end.error != 0)
+                    input_.fail(end.error);
                 return;
             }
-            if (!deliver({s.translated.get(), s.size}) || s.last)
-                return;
-            {
-                const std::lock_guard lock(mutex_);
-                s.now = slot::state::free;
+            for (; written < chunk; ++written) {
+                slot& s = slot_of(written);
+                s.free_lap.store(lap_of(written) + 1, std::memory_order_release);
+                s.free_lap.notify_one();
             }
-            changed_.notify_all();
         }
     }
 
-    void work(translator& converter, char* piece)
+    slot& slot_of(std::size_t chunk) { return slots_[chunk % slots_.size()]; }
+    unsigned lap_of(std::size_t chunk) const { return static_cast<unsigned>(chunk / slots_.size()); }
+
+    bool is_ready(std::size_t chunk)
+    {
+        return slot_of(chunk).ready_laps.load(std::memory_order_acquire) == lap_of(chunk) + 1;
+    }
+
+    void wait_until_ready(std::size_t chunk)
+    {
+        std::atomic<unsigned>& laps = slot_of(chunk).ready_laps;
+        for (unsigned now = laps.load(std::memory_order_acquire); now != lap_of(chunk) + 1;
+             now = laps.load(std::memory_order_acquire))
+            laps.wait(now, std::memory_order_acquire);
+    }
+
+    // Ends the workers: those waiting for a slot give up, and those translating stop at the end of their chunk.
+    void stop()
+    {
+        stopped_.store(true, std::memory_order_release);
+        for (slot& s : slots_) {
+            s.free_lap.store(no_lap, std::memory_order_release);
+            s.free_lap.notify_all();
+        }
+    }
+
+    void work(translator& converter)
     {
         for (;;) {
-            std::size_t chunk = 0;
-            slot* s = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stopped_ || slots_[next_ % slots_.size()].now == slot::state::free; });
-                if (stopped_)
+            const std::size_t chunk = next_.fetch_add(1, std::memory_order_relaxed);
+            slot& s = slot_of(chunk);
+            const unsigned lap = lap_of(chunk);
+            for (unsigned free = s.free_lap.load(std::memory_order_acquire); free != lap;
+                 free = s.free_lap.load(std::memory_order_acquire)) {
+                if (stopped_.load(std::memory_order_acquire))
                     return;
-                chunk = next_++;
-                s = &slots_[chunk % slots_.size()];
-                s->now = slot::state::busy;
-                s->chunk = chunk;
+                s.free_lap.wait(free, std::memory_order_acquire);
             }
-            translate(chunk, converter, piece, *s);
-            {
-                const std::lock_guard lock(mutex_);
-                s->now = slot::state::ready;
-            }
-            changed_.notify_all();
+            translate(chunk, converter, s);
+            s.ready_laps.store(lap + 1, std::memory_order_release);
+            s.ready_laps.notify_one();
         }
     }
 
-    // Reads chunk `chunk` with the window past it into `piece`, and translates it from its start to the next
-    // chunk's into `s`.
-    void translate(std::size_t chunk, translator& converter, char* piece, slot& s) const
+    // Reads chunk `chunk` with the window past it into its slot `s`, and translates it from its start to the
+    // next chunk's. A read error ends the text where it happened, as it does when one thread reads.
+    void translate(std::size_t chunk, translator& converter, slot& s) const
     {
-        const auto start = static_cast<off_t>(chunk * chunk_size_);
+        char* const piece = s.piece.get();
+        const off_t start = start_ + static_cast<off_t>(chunk * chunk_size_);
         std::size_t n = 0;
+        s.error = 0;
         while (n < read_size_) {
             const long got = input_.read_at(piece + n, read_size_ - n, start + static_cast<off_t>(n));
-            if (got < 0) {
+            if (got < 0)
                 s.error = errno;
-                s.last = true;
-                return;
-            }
-            if (got == 0)
+            if (got <= 0)
                 break;
             n += static_cast<std::size_t>(got);
         }
-        s.error = 0;
-        const bool more = n == read_size_;
-        // Fewer than a window's bytes past a chunk's start are there only where the file ends.
+        const bool more = s.error == 0 && n == read_size_;
+        // Fewer than a window's bytes past a chunk's start are there only where the text ends.
         const text_cut from = chunk == 0 ? text_cut{0, false} : cut(rules_, {piece, n});
         std::size_t end = n;
-        if (n > chunk_size_)
+        if (s.error == 0 && n > chunk_size_)
             end = chunk_size_ + cut(rules_, {piece + chunk_size_, n - chunk_size_}).at;
         s.last = !more && end == n;
+        s.stop = start + static_cast<off_t>(end);
         const std::size_t begin = std::min(from.at, end);
         if (from.inside_word)
             converter.go_on_inside_word();
@@ -147,26 +205,41 @@ private:
 
     platform::input_file& input_;
     velkor::rules rules_;
-    std::size_t chunk_size_;
+    off_t start_;  // the read position the text starts at
+    std::size_t chunk_size_ = 0;
     // What a worker reads: its chunk, and the window past it where the next chunk starts.
-    std::size_t read_size_;
+    std::size_t read_size_ = 0;
     std::vector<std::unique_ptr<translator>> translators_;
-    std::vector<platform::aligned_buffer> pieces_;
     std::vector<slot> slots_;
     std::size_t room_ = 0;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t next_ = 0;  // the next chunk a worker takes
-    bool stopped_ = false;
+    // Each thread waits on a slot's lap of its own, so that a change wakes the one thread it lets go on, and
+    // none when nobody waits: the writer for the chunk it writes next, a worker for its chunk's slot.
+    static constexpr unsigned no_lap = ~0U;
+    std::atomic<std::size_t> next_{0};  // the next chunk a worker takes
+    std::atomic<bool> stopped_{false};
 };
 
 }  // namespace
 
-bool translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
-                      const std::function<bool(std::string_view)>& deliver, std::size_t chunk)
+chunk_run translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
+                           const std::function<bool(std::span<const std::string_view>)>& deliver, std::size_t chunk)
 {
-    return chunk_pool(input, from, rules, workers, chunk).run(deliver);
+    // A pool of fewer workers needs less memory.
+    for (unsigned tried = workers; tried >= 1; tried /= 2) {
+        std::unique_ptr<chunk_pool> pool;
+        try {
+            pool = std::make_unique<chunk_pool>(input, from, rules, tried, chunk);
+        } catch (const std::bad_alloc&) {
+            if (!platform::restore_memory_reserve())
+                throw;
+            continue;
+        }
+        chunk_run outcome = pool->run(deliver);
+        outcome.out_of_memory = tried < workers;
+        return outcome;
+    }
+    return {.workers = 0, .out_of_memory = true};
 }
 
 }  // namespace velkor::filter

@@ -6,21 +6,46 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace velkor::filter {
 
-// The input of one worker: chunks of about this size, each cut where no word spans it.
+// The most a worker's chunk is: the chunks are about this size, each cut where no word spans it, unless the
+// memory bound below makes them smaller.
 inline constexpr std::size_t chunk_size = std::size_t{1} << 20;
 
-// Translates the regular file `input` with `workers` threads, which read it in chunks at once, each with a
-// translator of its own, while this thread hands each chunk's translation to `deliver` in order. The outcome
-// is the text piece_translation gives. At most workers + 2 chunks are in memory at once, each with the room
-// its translation may need; when `deliver` returns false nothing more is delivered. A read error is taken
-// by `input` (input.failed() tells) after the chunks before it are delivered. False, having read nothing,
-// when the system would not start a single thread. `chunk`, the chunks' size, is never taken below one more
-// than the longest key; the tests make it small, so that a short text is cut in many places.
-bool translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
-                      const std::function<bool(std::string_view)>& deliver, std::size_t chunk = chunk_size);
+// What the chunks and their translations take at most, whatever the number of workers and however much the
+// text grows: the chunks are made smaller for more workers. Fewer workers take less, a share for each of the
+// slots they translate into (two more than the workers).
+inline constexpr std::size_t pool_memory = std::size_t{24} << 20;
+inline constexpr std::size_t pool_memory_per_slot = pool_memory / 6;
+
+// The most workers that translate at once. One thread writes every chunk's translation, and in measurements
+// (tools/jobs_bench.py) more than eight workers gave nothing more, to a file or to /dev/null, but for each one
+// the chunks had to be smaller to stay within pool_memory, which made the writing slower.
+inline constexpr unsigned most_workers = 8;
+
+// How translate_chunks went: how many threads translated (0 when not one started: then nothing was read)
+// and, when that is fewer than were asked for, why.
+struct chunk_run {
+    unsigned workers = 0;
+    bool out_of_memory = false;  // a pool of more workers did not fit in memory
+    int thread_error = 0;        // the error of the first thread that would not start
+
+    explicit operator bool() const { return workers != 0; }
+};
+
+// Translates the regular file `input` from its read position with up to `workers` threads, which read it in
+// chunks at once, each with a translator of its own, while this thread hands the chunks' translations to
+// `deliver` in order, as many at a time as are ready one after another; then the read position is where the
+// reading stopped, as after piece_translation, whose text it gives. When the memory for `workers` is not
+// there, fewer are taken, down to one. When `deliver` returns false nothing more is delivered. A read error
+// is taken by `input` (input.failed() tells) after everything before it is delivered. `chunk` caps the
+// chunks' size, which is never taken below one more than the longest key; the tests make it small, so that
+// a short text is cut in many places.
+chunk_run translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
+                           const std::function<bool(std::span<const std::string_view>)>& deliver,
+                           std::size_t chunk = chunk_size);
 
 }  // namespace velkor::filter

@@ -7,6 +7,9 @@
 #include "translate_chunks.hpp"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -16,26 +19,36 @@ namespace {
 
 using platform::screen;
 
-bool deliver(std::string_view translated)
+bool deliver_together(std::span<const std::string_view> translated)
 {
     screen.data(translated);
-    screen.flush();
     return !screen.failed();
 }
 
+bool deliver(std::string_view translated)
+{
+    return deliver_together(std::span(&translated, 1));
+}
+
 // The threads for one input. A pipe, a terminal or a device is read as it comes, by one; a regular file, which
-// can be read anywhere at once, by `jobs`, or when that is 0 by up to four for a file of several chunks (in
-// measurements four beat eight, and chunks are written in order by one thread however many translate them).
+// can be read anywhere at once, by `jobs`, or when that is 0 by one a processor for a file of several chunks;
+// never by more than translate at once.
 unsigned workers_for(const platform::input_file& input, unsigned jobs)
 {
     const off_t size = input.regular_size();
     if (size < 0)
         return 1;
-    if (jobs != 0)
-        return jobs;
-    if (size < static_cast<off_t>(4 * chunk_size))
+    if (jobs == 0 && size - input.position() < static_cast<off_t>(4 * chunk_size))
         return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    return std::min(jobs != 0 ? jobs : std::max(std::thread::hardware_concurrency(), 1U), most_workers);
+}
+
+void report_fewer_jobs(const char* name, unsigned ran, unsigned asked, const chunk_run& threads)
+{
+    std::string what = "ran with " + std::to_string(ran) + (ran == 1 ? " job" : " jobs") + " instead of "
+        + std::to_string(asked) + ": ";
+    what += threads.out_of_memory || threads.thread_error == 0 ? "out of memory" : std::strerror(threads.thread_error);
+    report(name, what);
 }
 
 }  // namespace
@@ -47,9 +60,8 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
     const std::vector<const char*> standard_input_only{"-"};
     int status = 0;
     for (const char* name : files.empty() ? standard_input_only : files) {
-        if (std::string_view(name) == "-") {
-            input.open_standard_input();
-        } else if (!input.open(name)) {
+        const bool opened = std::string_view(name) == "-" ? input.open_standard_input() : input.open(name);
+        if (!opened) {
             report_error(name, input.error());
             status = 1;
             continue;
@@ -61,8 +73,14 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
             continue;
         }
         const unsigned workers = workers_for(input, jobs);
-        if (workers == 1 || !translate_chunks(input, from, rules, workers, deliver))
+        chunk_run threads;
+        if (workers > 1)
+            threads = translate_chunks(input, from, rules, workers, deliver_together);
+        if (threads.workers == 0)
             pieces.run(input, deliver);
+        // Fewer threads than -j asked for give the same text; only the one who asked hears of it.
+        if (jobs != 0 && std::max(threads.workers, 1U) < workers)
+            report_fewer_jobs(name, std::max(threads.workers, 1U), workers, threads);
         input.close();
         if (input.failed()) {
             report_error(name, input.error());

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <ios>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -177,14 +178,23 @@ void pty_session::signal(int sig) const
     ::kill(velkor_, sig);
 }
 
+bool pty_session::is_stopped() const
+{
+    // The state follows the command's name in parentheses: "pid (name) T ...". A process that went while its
+    // file was read is not stopped.
+    std::string stat;
+    try {
+        stat = proc_file("stat");
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
+    const std::size_t name_end = stat.rfind(')');
+    return name_end != std::string::npos && stat.compare(name_end, 3, ") T") == 0;
+}
+
 bool pty_session::wait_stopped() const
 {
-    return eventually([&] {
-        // The state follows the command's name in parentheses: "pid (name) T ...".
-        const std::string stat = proc_file("stat");
-        const std::size_t name_end = stat.rfind(')');
-        return name_end != std::string::npos && stat.compare(name_end, 3, ") T") == 0;
-    });
+    return eventually([&] { return is_stopped(); });
 }
 
 std::string pty_session::proc_file(const char* name) const

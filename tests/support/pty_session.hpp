@@ -47,6 +47,9 @@ public:
     // Sends `sig` to the program, as `kill` does.
     void signal(int sig) const;
 
+    // Whether the program is stopped, as by Ctrl-Z, now.
+    bool is_stopped() const;
+
     // Waits until the program is stopped, as by Ctrl-Z; false if it was not within a few seconds.
     bool wait_stopped() const;
 

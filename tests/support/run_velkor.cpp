@@ -58,6 +58,7 @@ struct child_streams {
     unsigned time_limit_seconds = 0;
     std::size_t address_space_kib = 0;
     std::size_t file_size_kib = 0;
+    std::size_t open_files = 0;
     bool unprivileged = false;
 };
 
@@ -67,11 +68,11 @@ bool drop_privileges()
     return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
 }
 
-// Sets `resource` to `kib` KiB, unless `kib` is 0.
-bool set_limit(int resource, std::size_t kib)
+// Sets `resource` to `amount`, unless it is 0.
+bool set_limit(int resource, std::size_t amount)
 {
-    const rlimit limit{kib * 1024, kib * 1024};
-    return kib == 0 || ::setrlimit(resource, &limit) == 0;
+    const rlimit limit{amount, amount};
+    return amount == 0 || ::setrlimit(resource, &limit) == 0;
 }
 
 // The limits the child runs under. An alarm, unlike most, survives exec.
@@ -79,7 +80,8 @@ bool limit(const child_streams& s)
 {
     if (s.time_limit_seconds != 0)
         ::alarm(s.time_limit_seconds);
-    return set_limit(RLIMIT_AS, s.address_space_kib) && set_limit(RLIMIT_FSIZE, s.file_size_kib);
+    return set_limit(RLIMIT_AS, s.address_space_kib * 1024) && set_limit(RLIMIT_FSIZE, s.file_size_kib * 1024)
+        && set_limit(RLIMIT_NOFILE, s.open_files);
 }
 
 // A close-on-exec copy of `fd` above the standard descriptors, so that setting up one of 0-2 cannot replace
@@ -125,12 +127,17 @@ bool place(int fd, int target)
 std::vector<std::string> child_environment(const run_options& options)
 {
     std::vector<std::string> added;
-    if (options.stdout_to == run_options::output::accepts_nothing) {
-        added.push_back("LD_PRELOAD="s + WRITE_ACCEPTS_NOTHING);
+    const bool fails_reading = options.read_fails_at != std::string::npos;
+    if (fails_reading)
+        added.push_back("VELKOR_READ_FAILS_AT=" + std::to_string(options.read_fails_at));
+    if (options.stdout_to == run_options::output::accepts_nothing || fails_reading) {
+        added.push_back("LD_PRELOAD="s + (fails_reading ? READ_FAILS_AT : WRITE_ACCEPTS_NOTHING));
         // A sanitizer build's runtime must otherwise come first among the libraries loaded.
         const char* asan = std::getenv("ASAN_OPTIONS");
         added.push_back("ASAN_OPTIONS="s + (asan != nullptr ? asan + ":"s : ""s) + "verify_asan_link_order=0");
     }
+    if (!options.locale.empty())
+        added.push_back("LC_ALL="s + std::string(options.locale));
     std::vector<std::string> env = added;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string_view entry(*e);
@@ -210,6 +217,7 @@ run_result run_program(const std::string& program, const std::vector<std::string
     streams.time_limit_seconds = options.time_limit_seconds;
     streams.address_space_kib = options.address_space_kib;
     streams.file_size_kib = options.file_size_kib;
+    streams.open_files = options.open_files;
     streams.unprivileged = options.unprivileged;
 
     std::vector<std::string> env_strings = child_environment(options);

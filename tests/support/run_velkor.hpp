@@ -34,7 +34,11 @@ struct run_options {
     std::size_t address_space_kib = 0;  // RLIMIT_AS, as `ulimit -v`; 0 is no limit
     // RLIMIT_FSIZE, as `ulimit -f`: a program writing past it is ended by SIGXFSZ; 0 is no limit.
     std::size_t file_size_kib = 0;
-    bool unprivileged = false;  // run as the user and group nobody (65534); needs root
+    bool unprivileged = false;     // run as the user and group nobody (65534); needs root
+    std::string_view locale = {};  // LC_ALL for the program; empty: the test's own environment
+    // A regular file's byte at this offset cannot be read (EIO), as on a bad sector; npos: every byte can.
+    std::size_t read_fails_at = std::string::npos;
+    std::size_t open_files = 0;  // RLIMIT_NOFILE, as `ulimit -n`; 0 is no limit
 };
 
 // The user and group `run_options::unprivileged` runs the program as.

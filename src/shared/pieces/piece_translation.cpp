@@ -1,5 +1,12 @@
 #include "pieces/piece_translation.hpp"
 
+#include "pieces/piece_handoff.hpp"
+
+#include <cerrno>
+#include <exception>
+#include <system_error>
+#include <thread>
+
 namespace velkor {
 
 namespace {
@@ -7,23 +14,139 @@ namespace {
 // Pieces of this size keep both buffers in the second-level cache.
 constexpr std::size_t read_size = std::size_t{1} << 18;
 
+void join(std::thread& writer, std::thread& reader)
+{
+    writer.join();
+    if (reader.joinable())
+        reader.join();
+}
+
 }  // namespace
 
 piece_translation::piece_translation(direction from, velkor::rules rules)
-    : converter_(from, rules), room_(converter_.output_bound(read_size)),
-      piece_(platform::make_aligned_buffer(read_size)), translated_(platform::make_aligned_buffer(room_))
+    : converter_(from, rules),
+      room_(converter_.output_bound(read_size)), pieces_{platform::make_aligned_buffer(read_size),
+                                                         platform::make_aligned_buffer(read_size)},
+      translations_{platform::make_aligned_buffer(room_), platform::make_aligned_buffer(room_)}
 {}
+
+piece_translation::read_piece piece_translation::read_next(const platform::input_file& input, char* into)
+{
+    const long n = input.read_unrecorded(into, read_size);
+    return {into, n, n < 0 ? errno : 0};
+}
+
+// An error ends the text as the input's end does, and becomes the input's own only here, in the order of the
+// pieces, so that an error read ahead of a piece whose delivery fails is never reported.
+piece_translation::translated_piece piece_translation::translate(platform::input_file& input, const read_piece& piece,
+                                                                 char* into)
+{
+    if (piece.size < 0)
+        input.fail(piece.error);
+    if (piece.size <= 0)
+        return {into, converter_.finish(into, room_), true};
+    return {into, converter_.feed({piece.bytes, static_cast<std::size_t>(piece.size)}, into, room_), false};
+}
 
 void piece_translation::run(platform::input_file& input, const std::function<bool(std::string_view)>& deliver)
 {
-    char* const translated = translated_.get();
+    if (std::thread::hardware_concurrency() < 2 || !run_overlapped(input, deliver))
+        run_in_turn(input, deliver);
+}
+
+void piece_translation::run_in_turn(platform::input_file& input, const std::function<bool(std::string_view)>& deliver)
+{
     for (;;) {
-        const std::size_t n = input.read(piece_.get(), read_size);
-        const std::size_t size
-            = n == 0 ? converter_.finish(translated, room_) : converter_.feed({piece_.get(), n}, translated, room_);
-        if (!deliver({translated, size}) || n == 0)
+        const translated_piece translated
+            = translate(input, read_next(input, pieces_[0].get()), translations_[0].get());
+        if (!deliver({translated.bytes, translated.size}) || translated.last)
             return;
     }
+}
+
+// This thread translates; a writer delivers each translation while the next is made, and for a regular file
+// a reader reads the next piece meanwhile. Only a regular file is read ahead: a pipe or a terminal may keep
+// a reader waiting for good after the delivery has failed. False, having read nothing, when the system will
+// not start a thread.
+bool piece_translation::run_overlapped(platform::input_file& input,
+                                       const std::function<bool(std::string_view)>& deliver)
+{
+    piece_handoff<char*> free_pieces;
+    piece_handoff<char*> free_translations;
+    piece_handoff<read_piece> read;
+    piece_handoff<translated_piece> translated;
+    for (std::size_t k = 0; k < pieces_.size(); ++k) {
+        free_pieces.put(pieces_[k].get());
+        free_translations.put(translations_[k].get());
+    }
+    const auto stop = [&] {
+        free_pieces.close();
+        free_translations.close();
+        read.close();
+        translated.close();
+    };
+    std::exception_ptr delivery_error;
+    const auto write = [&] {
+        try {
+            for (std::optional<translated_piece> piece; (piece = translated.take());) {
+                if (!deliver({piece->bytes, piece->size}) || piece->last)
+                    break;
+                free_translations.put(piece->bytes);
+            }
+        } catch (...) {
+            delivery_error = std::current_exception();
+        }
+        stop();
+    };
+    const auto read_ahead = [&] {
+        for (std::optional<char*> into; (into = free_pieces.take());) {
+            const read_piece piece = read_next(input, *into);
+            read.put(piece);
+            if (piece.size <= 0)
+                return;
+        }
+    };
+    const bool reads_ahead = input.regular_size() >= 0;
+    std::thread writer;
+    std::thread reader;
+    try {
+        writer = std::thread(write);
+        if (reads_ahead)
+            reader = std::thread(read_ahead);
+    } catch (const std::system_error&) {
+        stop();
+        if (writer.joinable())
+            writer.join();
+        return false;
+    }
+
+    try {
+        for (;;) {
+            std::optional<read_piece> piece;
+            if (reads_ahead) {
+                piece = read.take();
+            } else if (const std::optional<char*> into = free_pieces.take()) {
+                piece = read_next(input, *into);
+            }
+            const std::optional<char*> into = piece ? free_translations.take() : std::nullopt;
+            if (!into)
+                break;
+            const translated_piece translation = translate(input, *piece, *into);
+            free_pieces.put(piece->bytes);
+            translated.put(translation);
+            if (translation.last)
+                break;
+        }
+    } catch (...) {
+        stop();
+        join(writer, reader);
+        throw;
+    }
+    // The writer stops everything once it has delivered the last piece or failed.
+    join(writer, reader);
+    if (delivery_error)
+        std::rethrow_exception(delivery_error);
+    return true;
 }
 
 }  // namespace velkor

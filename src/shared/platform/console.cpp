@@ -18,6 +18,10 @@ struct termios raw_settings;
 
 using signal_handler = void (*)(int);
 
+// The signals a wait handles, which are blocked while any of their handlers runs, so that no handler can
+// cut into another between its change of the terminal and what follows it.
+sigset_t handled_set();
+
 // Sets `handler` for `sig`; a handler that acts `once` finds the default action back in place when it runs.
 // Safe in a signal handler.
 bool install(int sig, signal_handler handler, bool once)
@@ -25,7 +29,7 @@ bool install(int sig, signal_handler handler, bool once)
     struct sigaction action {};
     action.sa_handler = handler;
     action.sa_flags = once ? static_cast<int>(SA_RESETHAND) : 0;
-    ::sigemptyset(&action.sa_mask);
+    action.sa_mask = handled_set();
     return ::sigaction(sig, &action, nullptr) == 0;
 }
 
@@ -87,6 +91,15 @@ constexpr handled_signal handled_signals[] = {
     {restore_and_reraise, SIGHUP, true}, {restore_and_stop, SIGTSTP, true},    {take_up_raw_mode, SIGCONT, false},
 };
 
+sigset_t handled_set()
+{
+    sigset_t set;
+    ::sigemptyset(&set);
+    for (const handled_signal& s : handled_signals)
+        ::sigaddset(&set, s.number);
+    return set;
+}
+
 // Key reading mode for the length of one wait: no echo, no line buffering, every key delivered at once. When
 // the terminal refuses it, everything is put back at once and the key is read as the terminal stands.
 class raw_terminal {
@@ -113,14 +126,21 @@ public:
 
 private:
     // A refused change may still have taken in part, so the settings from before are put back regardless.
+    // They are put back last, with the signals held off until the handlers are gone: a handler run after them
+    // (a SIGCONT's, which takes key mode up again) would undo them.
     void leave()
     {
-        static_cast<void>(set_terminal(saved_settings));
+        const sigset_t handled = handled_set();
+        sigset_t before;
+        ::sigprocmask(SIG_BLOCK, &handled, &before);
         for (std::size_t k = 0; k < std::size(handled_signals); ++k) {
             if (caught_[k])
                 ::sigaction(handled_signals[k].number, &previous_[k], nullptr);
             caught_[k] = false;
         }
+        static_cast<void>(set_terminal(saved_settings));
+        // A signal that came meanwhile now takes its own course, as if no wait had been.
+        ::sigprocmask(SIG_SETMASK, &before, nullptr);
     }
 
     struct sigaction previous_[std::size(handled_signals)] = {};

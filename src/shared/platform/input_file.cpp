@@ -38,30 +38,39 @@ bool input_file::open(const char* path)
     return true;
 }
 
-void input_file::open_standard_input()
+bool input_file::open_standard_input()
 {
     close();
     name_.assign(1, '-');  // not = "-", which GCC 12 wrongly warns of (-Wrestrict)
     failed_ = false;
     error_ = 0;
+    if (standard_input_lost) {
+        error_ = EBADF;
+        return false;
+    }
     fd_ = STDIN_FILENO;
     owned_ = false;
     // Left zeroed when fstat fails: then it matches no file.
     identity_ = {};
     ::fstat(fd_, &identity_);
+    return true;
 }
 
 std::size_t input_file::read(char* buffer, std::size_t size)
 {
-    if (fd_ < 0 || failed_)
+    if (failed_)
         return 0;
-    const long n = read_some(fd_, buffer, size);
+    const long n = read_unrecorded(buffer, size);
     if (n < 0) {
-        failed_ = true;
-        error_ = errno;
+        fail(errno);
         return 0;
     }
     return static_cast<std::size_t>(n);
+}
+
+long input_file::read_unrecorded(char* buffer, std::size_t size) const
+{
+    return fd_ < 0 ? 0 : read_some(fd_, buffer, size);
 }
 
 long input_file::read_at(char* buffer, std::size_t size, off_t offset) const
@@ -71,6 +80,17 @@ long input_file::read_at(char* buffer, std::size_t size, off_t offset) const
         if (n >= 0 || errno != EINTR)
             return n;
     }
+}
+
+off_t input_file::position() const
+{
+    const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+    return offset < 0 ? 0 : offset;
+}
+
+void input_file::move_to(off_t offset) const
+{
+    ::lseek(fd_, offset, SEEK_SET);
 }
 
 void input_file::close()

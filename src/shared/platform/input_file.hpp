@@ -17,12 +17,21 @@ public:
     // False when the file cannot be opened for reading; a directory cannot. error() then tells why.
     bool open(const char* path);
 
-    // Reads standard input, under the name "-"; close() leaves descriptor 0 open for a later reader.
-    void open_standard_input();
+    // Reads standard input, under the name "-"; close() leaves descriptor 0 open for a later reader. False,
+    // with the error EBADF, when standard input was closed as the program started.
+    bool open_standard_input();
+
+    // Standard input was closed before the program started; descriptor 0 only keeps its place.
+    static void mark_standard_input_lost() { standard_input_lost = true; }
 
     // Reads what is available, at most `size` bytes, waiting only when nothing is. Returns 0 at the end of
     // the input and after a read error, which failed() then reports.
     std::size_t read(char* buffer, std::size_t size);
+
+    // Reads as read() does, from a thread of its own, but leaves an error to the caller: it returns what
+    // read(2) returns, after any signal, and touches neither failed() nor error(). fail() takes the error as
+    // the file's once the caller has come to it.
+    long read_unrecorded(char* buffer, std::size_t size) const;
 
     // Reads at most `size` bytes from `offset` on, of a regular file, without moving the read position or
     // touching failed(): threads may call it at once. Returns what pread(2) returns, after any signal.
@@ -31,7 +40,14 @@ public:
     // The size of a regular file as it was opened; -1 for anything else (a pipe, a terminal, a device).
     off_t regular_size() const { return S_ISREG(identity_.st_mode) ? identity_.st_size : -1; }
 
-    // Takes a read error met by read_at() as this file's own, for failed() and error() to report.
+    // Where read() goes on; 0 for a descriptor that has no position.
+    off_t position() const;
+
+    // Moves the read position to `offset`, where a later reader of the same descriptor (standard input) goes
+    // on after read_at() has read up to it.
+    void move_to(off_t offset) const;
+
+    // Takes a read error met by read_at() or read_unrecorded() as this file's own, for failed() and error() to report.
     void fail(int error)
     {
         failed_ = true;
@@ -52,6 +68,8 @@ public:
     bool is_standard_output() const;
 
 private:
+    static inline bool standard_input_lost = false;
+
     int fd_ = -1;
     bool owned_ = false;
     bool failed_ = false;

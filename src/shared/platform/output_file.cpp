@@ -26,9 +26,11 @@ bool output_file::open(const char* path, const input_file& source)
         return false;
     struct stat st {};
     // Writing to standard output's own file through a second descriptor would garble what both write there.
+    // A file that is empty already, as a new one is, is not truncated: on some file systems (ext4) emptying a
+    // file makes its close wait until what was written since is on the disk.
     const bool usable = ::fstat(fd, &st) == 0
         && !(S_ISREG(st.st_mode) && (source.is_same_file(st) || is_standard_output(st)))
-        && (!S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0);
+        && (!S_ISREG(st.st_mode) || st.st_size == 0 || ::ftruncate(fd, 0) == 0);
     if (!usable) {
         ::close(fd);
         return false;

@@ -1,6 +1,7 @@
 #include "platform/process.hpp"
 
 #include "platform/fd_io.hpp"
+#include "platform/input_file.hpp"
 #include "platform/screen.hpp"
 
 #include <cerrno>
@@ -18,8 +19,14 @@ void claim_standard_descriptors()
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
         // open() returns the lowest free descriptor, which is `fd` itself here.
-        if (::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+        if (::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
+            // Without standard error there is nobody to tell; otherwise no status 1 goes without a reason.
+            constexpr std::string_view streams[] = {"standard input", "standard output", "standard error"};
+            report_error({streams[fd], " is closed, and /dev/null cannot take its place: ", std::strerror(errno)});
             std::_Exit(EXIT_FAILURE);
+        }
+        if (fd == STDIN_FILENO)
+            input_file::mark_standard_input_lost();
         if (fd == STDOUT_FILENO)
             screen.mark_lost();
     }
@@ -34,9 +41,39 @@ int finish_process(int status)
     return EXIT_FAILURE;
 }
 
+namespace {
+
+// Memory held back from the start and given up when an allocation fails, so that the std::bad_alloc thrown
+// then can itself be allocated: with memory as short as that, the runtime's own emergency pool for exceptions
+// may be empty, and a throw that finds no memory ends the program with std::terminate. Small enough to stay in
+// the heap when freed, for the next small allocation to take.
+constexpr std::size_t memory_reserve_size = std::size_t{16} << 10;
+void* memory_reserve = nullptr;
+
+void give_up_memory_reserve()
+{
+    std::free(memory_reserve);
+    memory_reserve = nullptr;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+bool restore_memory_reserve()
+{
+    if (memory_reserve == nullptr)
+        memory_reserve = std::malloc(memory_reserve_size);
+    return memory_reserve != nullptr;
+}
+
 int run_process(int (*run)(int argc, char** argv), int argc, char** argv)
 {
     claim_standard_descriptors();
+    if (!restore_memory_reserve()) {
+        report_error({"out of memory"});
+        return finish_process(EXIT_FAILURE);
+    }
+    std::set_new_handler(give_up_memory_reserve);
     try {
         return finish_process(run(argc, argv));
     } catch (const std::bad_alloc&) {

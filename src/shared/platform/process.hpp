@@ -21,8 +21,13 @@ inline std::string_view program_name = "velkor";
 void report_error(std::initializer_list<std::string_view> parts);
 
 // The whole of a main(): claims the standard descriptors, runs `run`, and finishes the process with the status
-// it returns, or with 1 after reporting "out of memory" when it throws std::bad_alloc.
+// it returns, or with 1 after reporting "out of memory" when it throws std::bad_alloc, or when there is not
+// even the memory to start.
 int run_process(int (*run)(int argc, char** argv), int argc, char** argv);
+
+// Takes back the memory run_process holds for reporting that memory ran out, after an allocation failure that
+// the program went on from; false when there is none to take.
+bool restore_memory_reserve();
 
 // For options that end the program at once: standard output is checked on the way out as when main returns,
 // so that no way out loses a write error.

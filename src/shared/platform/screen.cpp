@@ -57,8 +57,13 @@ void screen_writer::data(std::string_view bytes)
         return;
     }
     // A large piece, such as a page of translation, goes out as it is rather than through the buffer.
+    data(std::span(&bytes, 1));
+}
+
+void screen_writer::data(std::span<const std::string_view> pieces)
+{
     flush();
-    write_out(bytes);
+    write_out(pieces);
 }
 
 void screen_writer::name(std::string_view bytes)
@@ -89,7 +94,8 @@ void screen_writer::flush()
 {
     if (buffer_.empty())
         return;
-    write_out(buffer_);
+    const std::string_view buffered = buffer_;
+    write_out(std::span(&buffered, 1));
     buffer_.clear();
 }
 
@@ -100,13 +106,13 @@ void screen_writer::close()
         error_ = errno;
 }
 
-void screen_writer::write_out(std::string_view bytes)
+void screen_writer::write_out(std::span<const std::string_view> pieces)
 {
     if (failed())
         return;
     if (lost_)
         error_ = EBADF;
-    else if (!write_all(STDOUT_FILENO, bytes))
+    else if (!write_all(STDOUT_FILENO, pieces))
         error_ = errno;
 }
 

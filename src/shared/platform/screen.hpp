@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ public:
 
     // Bytes that belong to the user (translated text, file names), written exactly as they are.
     void data(std::string_view bytes);
+
+    // The same for several pieces in turn, flushing first: written together with as few calls as can be.
+    void data(std::span<const std::string_view> pieces);
 
     // A file name the user gave, as it is; on a terminal, though, every byte below 0x20 and 0x7F is shown in
     // caret notation (ESC as ^[, DEL as ^?), so that a name cannot drive the terminal.
@@ -34,7 +38,7 @@ public:
     int error() const { return error_; }
 
 private:
-    void write_out(std::string_view bytes);
+    void write_out(std::span<const std::string_view> pieces);
 
     std::string buffer_;
     int error_ = 0;

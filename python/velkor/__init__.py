@@ -1,0 +1,16 @@
+"""English into Velkor, the invented teenage slang, word by word, and back: libvelkor for Python.
+
+    >>> import velkor
+    >>> velkor.translate("The GIRL said café")
+    'The DIZZIKA skabbited café'
+    >>> velkor.translate(b"The dizzika said", to_english=True)
+    b'The girl said'
+
+translate() takes a whole text, Translator one that arrives in pieces, and vocabulary() lists the word
+pairs. A str is translated as UTF-8 and gives a str; bytes, bytearray and memoryview give bytes. The results
+are velkor-filter's, byte for byte: to_english=True is its -n, classic=True its -c.
+"""
+
+from velkor._velkor import Translator, __version__, translate, vocabulary
+
+__all__ = ["Translator", "__version__", "translate", "vocabulary"]
