@@ -203,6 +203,8 @@
     requestTranslation();
   });
   source.addEventListener("input", requestTranslation);
+  // The box's name is no <label>, which only a form control has: a click on it still puts the caret in the box.
+  sourceLabel.addEventListener("click", () => source.focus());
   byId("copy").addEventListener("click", copyTranslation);
   byId("save").addEventListener("click", saveTranslation);
   byId("open").addEventListener("click", () => fileInput.click());
