@@ -2,9 +2,10 @@
 # module, which is the npm package's module MODULE followed by the page's worker, in their places.
 file(READ ${SOURCE}/page.css VELKOR_PAGE_STYLE)
 file(READ ${SOURCE}/block_view.js block_view)
+file(READ ${SOURCE}/source_editor.js source_editor)
 file(READ ${SOURCE}/page.js page_script)
-# One script: block_view.js's "use strict" holds for both.
-set(VELKOR_PAGE_SCRIPT "${block_view}\n${page_script}")
+# One script: block_view.js's "use strict" holds for all of it.
+set(VELKOR_PAGE_SCRIPT "${block_view}\n${source_editor}\n${page_script}")
 file(READ ${MODULE} package_module)
 file(READ ${SOURCE}/translator_worker.js worker)
 set(VELKOR_TRANSLATOR_MODULE "${package_module}\n${worker}")

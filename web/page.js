@@ -12,6 +12,7 @@
   const byId = (id) => document.getElementById(id);
   const settings = byId("settings");
   const source = byId("source");
+  sourceEditor(source);
   const sourceLabel = byId("source-label");
   const translationBox = byId("translation");
   const translationView = blockView(translationBox);
@@ -33,6 +34,7 @@
   // The worker translates one text at a time; a text typed meanwhile waits for it, and only the newest one.
   let translating = false;
   let textChanged = false;
+  let sendPending = false;
   // Whether the text was sent after a paste, a file or a new setting, not a key: that is announced.
   let announceNext = false;
   let lastSentLength = 0;
@@ -62,10 +64,19 @@
     worker.postMessage({ text, toEnglish: chosen("direction") === 1, classic: chosen("rules") === 1 });
   }
 
+  // The text goes to the worker after the frame that shows the change: reading and copying a long text out of
+  // the box would hold that frame back, and the keys typed before it are sent together.
   function requestTranslation() {
     textChanged = true;
     translationBox.setAttribute("aria-busy", "true");
-    if (ready && !translating) sendText();
+    if (!ready || translating || sendPending) return;
+    sendPending = true;
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        sendPending = false;
+        if (textChanged && !translating) sendText();
+      }),
+    );
   }
 
   function receiveTranslation(result) {
@@ -98,7 +109,7 @@
     const direction = chosen("direction");
     sourceLabel.textContent = languages[direction];
     translationLabel.textContent = languages[1 - direction];
-    source.placeholder = `Type or paste ${languages[direction]} here`;
+    source.setAttribute("aria-placeholder", `Type or paste ${languages[direction]} here`);
   }
 
   async function copyTranslation() {
@@ -192,6 +203,8 @@
     requestTranslation();
   });
   source.addEventListener("input", requestTranslation);
+  // The box's name is no <label>, which only a form control has: a click on it still puts the caret in the box.
+  sourceLabel.addEventListener("click", () => source.focus());
   byId("copy").addEventListener("click", copyTranslation);
   byId("save").addEventListener("click", saveTranslation);
   byId("open").addEventListener("click", () => fileInput.click());

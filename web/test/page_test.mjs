@@ -11,6 +11,7 @@ import { resolve } from "node:path";
 import { checkAccessibility, checkPhoneScreen } from "./accessibility.mjs";
 import { megabyteText } from "./corpus.mjs";
 import { choose, defaultPage, directionNames, openPage, paste, repository, settled, textOf, type } from "./driver.mjs";
+import { checkEditing } from "./editing.mjs";
 import { checkFiles } from "./file_checks.mjs";
 import { checkResponsiveness } from "./responsiveness.mjs";
 import { Verdicts } from "./verdicts.mjs";
@@ -134,6 +135,7 @@ async function main() {
     check("the page shows the library's version", /^\d+\.\d+\.\d+$/.test(version), version);
     await checkTranslations(tab);
     await checkLabelsFollowDirection(tab);
+    await checkEditing(tab, verdicts);
     await checkCopy(tab);
     await checkFiles(browser, tab, verdicts);
     await checkPhoneScreen(tab, verdicts);

@@ -57,7 +57,9 @@ const keyName = (character) => (character === " " ? "Space" : character);
 // returns how long each took to show, in milliseconds.
 export async function keyLatencies(tab, selector, keys) {
   await tab.focus(selector);
-  await tab.$eval(selector, (box) => box.setSelectionRange(box.value.length, box.value.length));
+  await tab.keyboard.down("Control");
+  await tab.keyboard.press("End");
+  await tab.keyboard.up("Control");
   await tab.evaluate(() => velkorProbe.afterNextFrame());
   await tab.evaluate(() => (velkorProbe.keyLatencies = []));
   for (const [index, key] of [...keys].entries()) {
@@ -67,12 +69,15 @@ export async function keyLatencies(tab, selector, keys) {
   return tab.evaluate(() => velkorProbe.keyLatencies);
 }
 
-// Key latencies in the page's input box and, side by side, in a bare text box with the same text and style
-// that nothing listens to: the browser's own cost of editing so long a text.
+// Key latencies in the page's input box and, side by side, in a bare text box with the same text, size and
+// font, laid out apart from the page as the input box is, that nothing listens to: what editing so long a
+// text costs the browser in the box that it offers for it.
 export async function typingAtTheEnd(tab, text, keys, rounds) {
   await tab.evaluate((value) => {
     const reference = document.createElement("textarea");
     reference.id = "reference-box";
+    reference.className = "text-box";
+    reference.style.contain = "strict";
     reference.setAttribute("aria-label", "Reference box");
     reference.value = value;
     document.getElementById("source").after(reference);
@@ -124,10 +129,11 @@ export async function pasteAndWatch(tab, text) {
   };
 }
 
-// What the browser itself spends is the reference: editing a megabyte in a text box costs it the same with
-// the page or without, and taking in a paste of 5 MB costs it seconds, next to which no frame of the page's
-// own may count. The figures are printed; the limits are ratios to the reference, measured in the same run.
-const typingAllowance = 1.5;
+// What the browser itself spends is the reference: a text box lays out the whole megabyte again for each
+// key, which the page's input box, laid out in paragraphs, must not; and taking in a paste of 5 MB costs the
+// browser seconds, next to which no frame of the page's own may count. The figures are printed; the limits
+// are ratios to the reference, measured in the same run.
+const typingShare = 0.5;
 const pasteShare = 0.1;
 
 export async function checkResponsiveness(tab, verdicts) {
@@ -147,8 +153,8 @@ export async function checkResponsiveness(tab, verdicts) {
   const [page, bare] = [median(typing.page), median(typing.bare)];
   console.log(`# a key typed at the end of 1 MB shows in ${page.toFixed(1)} ms (median of ${typing.page.length}); ` +
     `in a bare text box holding the same, ${bare.toFixed(1)} ms`);
-  verdicts.check(`a key typed at the end of 1 MB shows within ${typingAllowance} times as long as in a bare text box`,
-    page <= typingAllowance * bare, `${page.toFixed(1)} ms against ${bare.toFixed(1)} ms`);
+  verdicts.check(`a key typed at the end of 1 MB shows in at most ${typingShare} of the time it takes in a bare text box`,
+    page <= typingShare * bare, `${page.toFixed(1)} ms against ${bare.toFixed(1)} ms`);
   await verdicts.checkShown(tab, "the translation follows the keys typed at the end of 1 MB", text + keys.repeat(rounds), "english",
     "pipeline");
 

@@ -1,0 +1,119 @@
+// The box one types into: an editable element whose text is cut at line ends into paragraphs of about
+// `paragraphLength` UTF-16 units, one element each. A text box lays out its whole text again for every key,
+// which takes a tenth of a second in a megabyte; here the browser lays out again only the paragraph that a
+// key changes. The browser edits it itself (keys, input methods, Enter, deleting, undo, select all): Enter
+// puts a "\n" into its paragraph, and the browser shows a paragraph's last line end only with one "\n" more
+// after it, as it writes it itself; an empty paragraph holds a <br>. The element's `value` is its text as a
+// text box gives it, lines apart with "\n" alone, and a long paste is cut into paragraphs as it goes in.
+"use strict";
+
+function sourceEditor(box, paragraphLength = 16 * 1024) {
+  // From this many UTF-16 units on, a paste goes in as paragraphs: in one, the keys after it would be slow.
+  const longPaste = 4 * paragraphLength;
+  const isParagraph = (node) => node.nodeName === "DIV";
+  const lineEnds = (text) => text.replace(/\r\n?/g, "\n");
+  const withoutShownLineEnd = (text) => (text.endsWith("\n") ? text.slice(0, -1) : text);
+
+  // The texts of `nodes`, children of the box: one for each paragraph element or run of text outside them,
+  // which the browser leaves when everything has been deleted and typing starts again. A <br> holds an empty
+  // line open and is no text.
+  function paragraphsOf(nodes) {
+    const texts = [];
+    let outside = null;
+    for (const node of nodes) {
+      if (isParagraph(node)) {
+        if (outside !== null) texts.push(outside);
+        outside = null;
+        texts.push(node.textContent);
+      } else {
+        outside = (outside ?? "") + node.textContent;
+      }
+    }
+    if (outside !== null) texts.push(outside);
+    return texts.map(withoutShownLineEnd);
+  }
+
+  function paragraphElement(text) {
+    const paragraph = document.createElement("div");
+    paragraph.className = "block";
+    if (text === "") paragraph.append(document.createElement("br"));
+    else paragraph.textContent = text.endsWith("\n") ? `${text}\n` : text;
+    return paragraph;
+  }
+
+  function show(text) {
+    const pieces = cutAtLineEnds(text, paragraphLength, false);
+    // A text that ends in a line end keeps it in its last paragraph, as the browser does with Enter there.
+    const texts = pieces.map((piece, index) => (index === pieces.length - 1 ? piece : withoutShownLineEnd(piece)));
+    box.replaceChildren(...texts.map(paragraphElement));
+    markEmpty();
+  }
+
+  // An empty box shows what to put in it.
+  function markEmpty() {
+    box.classList.toggle("empty", [...box.childNodes].every((node) => node.textContent === ""));
+  }
+
+  // Where a point in the box is in its value; a point past a paragraph's shown line end counts as before it.
+  function offsetOf(node, offset) {
+    const children = [...box.childNodes];
+    let child = node === box ? (children[offset] ?? null) : node;
+    while (child !== null && child.parentNode !== box) child = child.parentNode;
+    const before = child === null ? children : children.slice(0, children.indexOf(child));
+    const paragraphs = paragraphsOf(before);
+    if (child === null) return paragraphs.join("\n").length;
+    const inChild = document.createRange();
+    inChild.setStart(child, 0);
+    if (node === box) inChild.collapse(true);
+    else inChild.setEnd(node, offset);
+    let inside = inChild.toString().length;
+    if (isParagraph(child)) inside = Math.min(inside, withoutShownLineEnd(child.textContent).length);
+    const sameParagraph = !isParagraph(child) && before.length > 0 && !isParagraph(before.at(-1));
+    const opensParagraph = paragraphs.length > 0 && !sameParagraph;
+    return paragraphs.join("\n").length + (opensParagraph ? 1 : 0) + inside;
+  }
+
+  // Puts the caret at `offset` in the value of a box that `show` has just filled.
+  function placeCaret(offset) {
+    let at = 0;
+    for (const paragraph of box.children) {
+      const length = withoutShownLineEnd(paragraph.textContent).length;
+      if (offset <= at + length) {
+        const caret = document.createRange();
+        if (length === 0) caret.setStart(paragraph, 0);
+        else caret.setStart(paragraph.firstChild, offset - at);
+        getSelection().removeAllRanges();
+        getSelection().addRange(caret);
+        paragraph.scrollIntoView({ block: "nearest" });
+        return;
+      }
+      at += length + 1;
+    }
+  }
+
+  function value() {
+    return paragraphsOf(box.childNodes).join("\n");
+  }
+
+  // A long paste replaces the selection as a text set anew: the browser cannot undo it, as a text box cannot
+  // undo a text set from a script.
+  box.addEventListener("beforeinput", (event) => {
+    if (event.inputType !== "insertFromPaste") return;
+    // A box for plain text has the pasted text as the event's data, a box for any text in its clipboard data.
+    const pasted = lineEnds(event.data ?? event.dataTransfer?.getData("text/plain") ?? "");
+    if (pasted.length < longPaste || getSelection().rangeCount === 0) return;
+    event.preventDefault();
+    const range = getSelection().getRangeAt(0);
+    const start = offsetOf(range.startContainer, range.startOffset);
+    const end = offsetOf(range.endContainer, range.endOffset);
+    const text = value();
+    show(text.slice(0, start) + pasted + text.slice(end));
+    placeCaret(start + pasted.length);
+    box.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertFromPaste" }));
+  });
+  box.addEventListener("input", markEmpty);
+  Object.defineProperty(box, "value", {
+    get: value,
+    set: (text) => show(lineEnds(String(text))),
+  });
+}
