@@ -1,16 +1,16 @@
 #pragma once
 
+#include "credits/authorship.hpp"
+
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 namespace velkor {
 
-// Who made the translator and where it comes from; the banner, the version line and the about screen all
-// take their names from here.
-inline constexpr std::string_view author_name = "Oswin Pellgrave";
+// Where the translator comes from; the banner, the version line and the about screen all take their names
+// from here and from authorship.hpp.
 inline constexpr std::string_view release_date = "June 2026";
-inline constexpr std::string_view author_email = "oswin@velkor.example.org";
 inline constexpr std::string_view novelist = "Ilse Varnick";
 inline constexpr std::string_view novel_title = "A Lantern Full of Teeth";
 

@@ -1,5 +1,6 @@
 #include "texts.hpp"
 
+#include "credits/authorship.hpp"
 #include "diagnostics.hpp"
 #include "platform/screen.hpp"
 
@@ -11,9 +12,6 @@
 namespace velkor::filter {
 
 using platform::screen;
-
-// velkor's author, who signs the version.
-constexpr std::string_view author = "Oswin Pellgrave";
 
 void print_help()
 {
@@ -40,7 +38,9 @@ void print_help()
                 "  velkor-filter notes.txt > notes.vk   translate a file into another\n"
                 "  velkor-filter -n notes.vk            translate it back into English\n"
                 "\n"
-                "Report bugs to: oswin@velkor.example.org\n"
+                "Report bugs to: ");
+    screen.data(author_email);
+    screen.data("\n"
                 "velkor home page: <https://velkor.example.org/>\n"
                 "Full documentation: man velkor-filter\n");
 }
@@ -51,14 +51,14 @@ void print_version()
     text += " (velkor) ";
     text += velkor::version();
     text += "\nCopyright (C) 2026 ";
-    text += author;
+    text += author_name;
     text += " and the velkor developers.\n"
             "License MIT: <https://opensource.org/license/mit>, also in " VELKOR_DOC_DIR "/copyright.\n"
             "This is free software: you are free to change and redistribute it.\n"
             "There is NO WARRANTY, to the extent permitted by law.\n"
             "\n"
             "Written by ";
-    text += author;
+    text += author_name;
     text += ".\n";
     screen.data(text);
 }
