@@ -50,6 +50,8 @@ options scan_options(int argc, char** argv)
         switch (option) {
         case -1:
             scanned.files.assign(argv + optind, argv + argc);
+            if (scanned.files.empty())
+                scanned.files.push_back("-");
             return scanned;
         case 'n':
             scanned.from = direction::velkor_to_english;

@@ -14,7 +14,7 @@ struct options {
     velkor::rules rules = velkor::rules::pipeline;
     unsigned jobs = 0;               // threads for a large file; 0: chosen by the file
     bool progress = false;           // --progress
-    std::vector<const char*> files;  // empty: standard input
+    std::vector<const char*> files;  // "-": standard input, as when none is named
 };
 
 // The most threads -j takes.

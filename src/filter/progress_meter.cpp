@@ -56,9 +56,8 @@ std::string progress_line(std::uint64_t done, std::int64_t total, double seconds
 
 std::int64_t regular_total(const std::vector<const char*>& files)
 {
-    const std::vector<const char*> standard_input_only{"-"};
     std::int64_t total = 0;
-    for (const char* name : files.empty() ? standard_input_only : files) {
+    for (const char* name : files) {
         struct stat st {};
         const bool found = std::string_view(name) == "-" ? ::fstat(STDIN_FILENO, &st) == 0 : ::stat(name, &st) == 0;
         if (!found || !S_ISREG(st.st_mode))

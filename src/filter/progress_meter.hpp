@@ -47,8 +47,7 @@ private:
 // taken instead of the share and the time left.
 std::string progress_line(std::uint64_t done, std::int64_t total, double seconds, bool final);
 
-// The sum of the sizes of `files` ("-", or no file at all: standard input) when every one is a regular file;
-// -1 otherwise.
+// The sum of the sizes of `files` ("-": standard input) when every one is a regular file; -1 otherwise.
 std::int64_t regular_total(const std::vector<const char*>& files);
 
 }  // namespace velkor::filter

@@ -22,7 +22,7 @@ inline constexpr std::size_t pool_memory = std::size_t{24} << 20;
 inline constexpr std::size_t pool_memory_per_slot = pool_memory / 6;
 
 // The most workers that translate at once. One thread writes every chunk's translation, and in measurements
-// (tools/jobs_bench.py) more than eight workers gave nothing more, to a file or to /dev/null, but for each one
+// (bench/jobs_bench.py) more than eight workers gave nothing more, to a file or to /dev/null, but for each one
 // the chunks had to be smaller to stay within pool_memory, which made the writing slower.
 inline constexpr unsigned most_workers = 8;
 

@@ -72,9 +72,8 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
 {
     piece_translation pieces(from, rules);
     platform::input_file input;
-    const std::vector<const char*> standard_input_only{"-"};
     int status = 0;
-    for (const char* name : files.empty() ? standard_input_only : files) {
+    for (const char* name : files) {
         const bool opened = std::string_view(name) == "-" ? input.open_standard_input() : input.open(name);
         if (!opened) {
             report_error(name, input.error());
