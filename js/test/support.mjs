@@ -2,6 +2,8 @@
 // ways to translate, each with its velkor-filter options.
 import { spawnSync } from "node:child_process";
 
+import { drawnText } from "./drawn_text.mjs";
+
 const filter = process.env.VELKOR_FILTER;
 if (!filter) throw new Error("set VELKOR_FILTER to the built velkor-filter");
 
@@ -33,19 +35,5 @@ export function mixedText(length, seed = 7) {
     "Straße", "日本", "😀", "girl😀friend", "don't", "2026", "e-mail", "\u{1F468}\u200D\u{1F469}",
   ];
   const separators = [" ", " ", ", ", ". ", "\n", "\t", " — ", "!\r\n", "😀"];
-  let state = seed;
-  const next = (range) => {
-    state ^= state << 13;
-    state ^= state >>> 17;
-    state ^= state << 5;
-    state >>>= 0;
-    return state % range;
-  };
-  const phrases = [];
-  for (let size = 0; size < length; ) {
-    const phrase = words[next(words.length)] + separators[next(separators.length)];
-    phrases.push(phrase);
-    size += phrase.length;
-  }
-  return phrases.join("");
+  return drawnText({ words, separators, seed, measure: (part) => part.length, longEnough: (size) => size >= length });
 }

@@ -1,3 +1,5 @@
+import { drawnText } from "../../js/test/drawn_text.mjs";
+
 // A text of at least a megabyte of UTF-8, the same at every run: words of both languages, known and unknown,
 // in every case, accented words, digits, punctuation and line ends, in an order drawn from a fixed seed.
 const words = [
@@ -10,22 +12,12 @@ const words = [
 const separators = [" ", " ", " ", ", ", ". ", "; ", "\n", " -- ", "\t", "!\n\n"];
 
 export function megabyteText(seed = 1, bytes = 1024 * 1024) {
-  let state = seed;
-  const next = (range) => {
-    // xorshift32: exact in 32-bit integers, so every run draws the same words.
-    state ^= state << 13;
-    state ^= state >>> 17;
-    state ^= state << 5;
-    state >>>= 0;
-    return state % range;
-  };
   const encoder = new TextEncoder();
-  const parts = [];
-  let size = 0;
-  while (size < bytes) {
-    const part = words[next(words.length)] + separators[next(separators.length)];
-    parts.push(part);
-    size += encoder.encode(part).length;
-  }
-  return parts.join("");
+  return drawnText({
+    words,
+    separators,
+    seed,
+    measure: (part) => encoder.encode(part).length,
+    longEnough: (size) => size >= bytes,
+  });
 }
