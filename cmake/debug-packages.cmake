@@ -2,6 +2,8 @@
 # paths in the staging tree, and hold no documentation; each is rebuilt with its md5sums relative to the root, as
 # dpkg wants them, and with its documentation folder a link to that of the package it has the symbols of, which
 # it depends on at the same version, as Debian's debug packages have it.
+include("${CMAKE_CURRENT_LIST_DIR}/repack-package.cmake")
+
 foreach(package_file IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(name "${package_file}" NAME)
   if(NOT name MATCHES "^([^_]+)-dbgsym_.*\\.ddeb$")
@@ -9,8 +11,7 @@ foreach(package_file IN LISTS CPACK_PACKAGE_FILES)
   endif()
   set(of "${CMAKE_MATCH_1}")
   set(tree "${package_file}.tree")
-  file(REMOVE_RECURSE "${tree}")
-  execute_process(COMMAND dpkg-deb --raw-extract "${package_file}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
+  unpack_package("${package_file}" "${tree}")
   file(MAKE_DIRECTORY "${tree}/usr/share/doc")
   file(CREATE_LINK "${of}" "${tree}/usr/share/doc/${of}-dbgsym" SYMBOLIC)
   file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${tree}" "${tree}/usr/*")
@@ -23,7 +24,5 @@ foreach(package_file IN LISTS CPACK_PACKAGE_FILES)
     endif()
   endforeach()
   file(WRITE "${tree}/DEBIAN/md5sums" "${md5sums}")
-  execute_process(COMMAND dpkg-deb --root-owner-group --build "${tree}" "${package_file}" OUTPUT_QUIET
-    COMMAND_ERROR_IS_FATAL ANY)
-  file(REMOVE_RECURSE "${tree}")
+  repack_package("${tree}" "${package_file}")
 endforeach()
