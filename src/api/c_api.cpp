@@ -1,20 +1,31 @@
-// The C API of velkor.h over the word converter. Nothing here throws: the converter allocates nothing, and
-// every allocation is a nothrow one whose failure is reported.
+// The C API of velkor.h over the word converter. Nothing here throws: the converter allocates nothing once
+// made, and the allocations in making it or a vocabulary are caught and reported.
 
 #include "engine/keywords.hpp"
 #include "engine/text_cut.hpp"
+#include "engine/vocabulary.hpp"
+#include "engine/vocabulary_index.hpp"
 #include "engine/word_converter.hpp"
 
 #include <velkor/velkor.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <limits>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace engine = velkor::engine;
 
 struct velkor_translator {
     engine::word_converter converter;
+};
+
+struct velkor_vocabulary {
+    std::shared_ptr<const engine::vocabulary> words;
 };
 
 namespace {
@@ -36,11 +47,49 @@ engine::rules engine_rules(velkor_rules rules)
     return rules == VELKOR_RULES_CLASSIC ? engine::rules::classic : engine::rules::pipeline;
 }
 
-engine::word_converter converter_for(velkor_direction direction, velkor_rules rules)
+engine::direction engine_direction(velkor_direction direction)
 {
-    return {direction == VELKOR_VELKOR_TO_ENGLISH ? engine::direction::velkor_to_english
-                                                  : engine::direction::english_to_velkor,
-            engine_rules(rules)};
+    return direction == VELKOR_VELKOR_TO_ENGLISH ? engine::direction::velkor_to_english
+                                                 : engine::direction::english_to_velkor;
+}
+
+// A translator made in memory of its own, or null when memory is short: the first pipeline translator makes
+// the built-in table's vocabulary, and the first of a direction a vocabulary's index.
+template <class... Arguments>
+velkor_translator* new_translator(const Arguments&... arguments)
+{
+    void* const memory = ::operator new(sizeof(velkor_translator), std::nothrow);
+    if (memory == nullptr)
+        return nullptr;
+    try {
+        return new (memory) velkor_translator{engine::word_converter(arguments...)};
+    } catch (const std::bad_alloc&) {
+        ::operator delete(memory);
+        return nullptr;
+    }
+}
+
+// A vocabulary made, or what is wrong with it, as the API reports them.
+velkor_status made_vocabulary(engine::vocabulary::made made, velkor_vocabulary** vocabulary,
+                              velkor_vocabulary_error* error)
+{
+    if (made.words == nullptr) {
+        if (error != nullptr)
+            *error = {made.fault.line, made.fault.reason};
+        return VELKOR_ERROR_VOCABULARY;
+    }
+    auto* const holder = new (std::nothrow) velkor_vocabulary{std::move(made.words)};
+    *vocabulary = holder;
+    return holder == nullptr ? VELKOR_ERROR_MEMORY : VELKOR_OK;
+}
+
+velkor_status cut_result(const std::optional<engine::text_cut>& cut, size_t* cut_at, int* inside_word)
+{
+    if (!cut)
+        return VELKOR_ERROR_NO_CUT;
+    *cut_at = cut->at;
+    *inside_word = cut->inside_word ? 1 : 0;
+    return VELKOR_OK;
 }
 
 // Checks what velkor_feed() and velkor_finish() share, then lets `write` translate into `output`.
@@ -65,11 +114,15 @@ velkor_translator* velkor_translator_new(velkor_direction direction, velkor_rule
 {
     if (!is_known(direction, rules))
         return nullptr;
-    // The converter allocates nothing and never throws. Built in memory already there, it needs no path that
-    // gives the memory back when building throws, which a nothrow new of the whole would compile, and with it
-    // a global symbol of the C++ exception runtime, DW.ref.__gxx_personality_v0, defined in libvelkor.a.
-    void* const memory = ::operator new(sizeof(velkor_translator), std::nothrow);
-    return memory == nullptr ? nullptr : new (memory) velkor_translator{converter_for(direction, rules)};
+    return new_translator(engine_direction(direction), engine_rules(rules));
+}
+
+velkor_translator* velkor_translator_new_with_vocabulary(const velkor_vocabulary* vocabulary,
+                                                         velkor_direction direction)
+{
+    if (vocabulary == nullptr || !is_known(direction, VELKOR_RULES_PIPELINE))
+        return nullptr;
+    return new_translator(vocabulary->words, engine_direction(direction));
 }
 
 void velkor_translator_free(velkor_translator* translator)
@@ -103,16 +156,36 @@ velkor_status velkor_cut(velkor_rules rules, const char* text, size_t size, size
 {
     if (!is_known(rules) || (text == nullptr && size > 0) || cut_at == nullptr || inside_word == nullptr)
         return VELKOR_ERROR_ARGUMENT;
-    const engine::text_cut cut
-        = engine::cut_text(engine_rules(rules), reinterpret_cast<const unsigned char*>(text), size);
-    *cut_at = cut.at;
-    *inside_word = cut.inside_word ? 1 : 0;
-    return VELKOR_OK;
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(text);
+    if (rules == VELKOR_RULES_CLASSIC)
+        return cut_result(engine::cut_classic(bytes, size), cut_at, inside_word);
+    try {
+        const engine::vocabulary& table = *engine::vocabulary::built_in();
+        const engine::vocabulary_index* const both[] = {&table.index(engine::direction::english_to_velkor),
+                                                        &table.index(engine::direction::velkor_to_english)};
+        return cut_result(engine::cut_between_phrases(both, bytes, size), cut_at, inside_word);
+    } catch (const std::bad_alloc&) {
+        return VELKOR_ERROR_MEMORY;
+    }
 }
 
 size_t velkor_cut_window(void)
 {
-    return engine::cut_window;
+    return std::max(engine::classic_cut_window, engine::phrase_cut_window(engine::built_in_longest_key()));
+}
+
+velkor_status velkor_translator_cut(const velkor_translator* translator, const char* text, size_t size,
+                                    size_t* cut_at, int* inside_word)
+{
+    if (translator == nullptr || (text == nullptr && size > 0) || cut_at == nullptr || inside_word == nullptr)
+        return VELKOR_ERROR_ARGUMENT;
+    return cut_result(translator->converter.cut(reinterpret_cast<const unsigned char*>(text), size), cut_at,
+                      inside_word);
+}
+
+size_t velkor_translator_cut_window(const velkor_translator* translator)
+{
+    return translator == nullptr ? 0 : translator->converter.cut_window();
 }
 
 velkor_status velkor_go_on_inside_word(velkor_translator* translator)
@@ -127,7 +200,11 @@ char* velkor_translate(velkor_direction direction, velkor_rules rules, const cha
 {
     if (!is_known(direction, rules) || (input == nullptr && input_size > 0))
         return nullptr;
-    velkor_translator translator{converter_for(direction, rules)};
+    std::unique_ptr<velkor_translator, void (*)(velkor_translator*)> made(velkor_translator_new(direction, rules),
+                                                                          velkor_translator_free);
+    if (made == nullptr)
+        return nullptr;
+    velkor_translator& translator = *made;
     const std::size_t fed_room = translator.converter.output_bound(input_size);
     const std::size_t finish_room = translator.converter.output_bound(0);
     if (fed_room == no_bound || fed_room > no_bound - finish_room - 1)
@@ -167,6 +244,63 @@ velkor_status velkor_vocabulary_pair(size_t row, const char** english, const cha
     return VELKOR_OK;
 }
 
+velkor_status velkor_vocabulary_parse(const char* text, size_t size, velkor_vocabulary** vocabulary,
+                                      velkor_vocabulary_error* error)
+{
+    if (vocabulary == nullptr || (text == nullptr && size > 0))
+        return VELKOR_ERROR_ARGUMENT;
+    *vocabulary = nullptr;
+    try {
+        return made_vocabulary(engine::vocabulary::parse({text, size}), vocabulary, error);
+    } catch (const std::bad_alloc&) {
+        return VELKOR_ERROR_MEMORY;
+    }
+}
+
+velkor_status velkor_vocabulary_from_pairs(size_t count, const char* const* from, const size_t* from_sizes,
+                                           const char* const* to, const size_t* to_sizes,
+                                           velkor_vocabulary** vocabulary, velkor_vocabulary_error* error)
+{
+    if (vocabulary == nullptr
+        || (count > 0 && (from == nullptr || from_sizes == nullptr || to == nullptr || to_sizes == nullptr)))
+        return VELKOR_ERROR_ARGUMENT;
+    *vocabulary = nullptr;
+    for (size_t k = 0; k < count; ++k)
+        if ((from[k] == nullptr && from_sizes[k] > 0) || (to[k] == nullptr && to_sizes[k] > 0))
+            return VELKOR_ERROR_ARGUMENT;
+    try {
+        return made_vocabulary(engine::vocabulary::from_pairs(count, from, from_sizes, to, to_sizes), vocabulary,
+                               error);
+    } catch (const std::bad_alloc&) {
+        return VELKOR_ERROR_MEMORY;
+    }
+}
+
+void velkor_vocabulary_free(velkor_vocabulary* vocabulary)
+{
+    delete vocabulary;
+}
+
+size_t velkor_vocabulary_pair_count(const velkor_vocabulary* vocabulary)
+{
+    return vocabulary == nullptr ? 0 : vocabulary->words->size();
+}
+
+velkor_status velkor_vocabulary_entry(const velkor_vocabulary* vocabulary, size_t row, const char** from,
+                                      size_t* from_size, const char** to, size_t* to_size)
+{
+    if (vocabulary == nullptr || row >= vocabulary->words->size() || from == nullptr || from_size == nullptr
+        || to == nullptr || to_size == nullptr)
+        return VELKOR_ERROR_ARGUMENT;
+    const std::string_view key = vocabulary->words->from(row);
+    const std::string_view value = vocabulary->words->to(row);
+    *from = key.data();
+    *from_size = key.size();
+    *to = value.data();
+    *to_size = value.size();
+    return VELKOR_OK;
+}
+
 const char* velkor_status_string(velkor_status status)
 {
     switch (status) {
@@ -178,6 +312,10 @@ const char* velkor_status_string(velkor_status status)
         return "output buffer smaller than the output bound";
     case VELKOR_ERROR_MEMORY:
         return "out of memory";
+    case VELKOR_ERROR_VOCABULARY:
+        return "vocabulary not well formed";
+    case VELKOR_ERROR_NO_CUT:
+        return "no place to cut the text";
     }
     return "unknown status";
 }

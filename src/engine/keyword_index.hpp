@@ -25,6 +25,8 @@ namespace velkor::engine {
 // not entered again, so the row found is the first that matches.
 class keyword_index {
 public:
+    // Its words are looked up whole: it serves the classic rules, under which no phrase matches.
+    static constexpr bool has_phrases = false;
     // Words are compared in 8-byte blocks, lowercased in one step; keys of up to two blocks are supported.
     using block = std::uint64_t;
     static constexpr std::size_t block_size = sizeof(block);
@@ -112,6 +114,9 @@ public:
 
     // The most bytes a translation writes per letter of the word it replaces, rounded up.
     constexpr std::size_t growth() const { return growth_; }
+
+    // How far past a word's start the text must be seen to translate it.
+    static constexpr std::size_t lookahead() { return max_key_letters; }
 
 private:
     static_assert(std::endian::native == std::endian::little, "words are read as little-endian blocks");

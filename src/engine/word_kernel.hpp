@@ -3,6 +3,8 @@
 #include "ascii.hpp"
 #include "keyword_index.hpp"
 #include "rules.hpp"
+#include "vocabulary_index.hpp"
+#include "vocabulary_writer.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -34,16 +36,44 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
     return out + found.value_size;
 }
 
+// What a word found in an index stands for: the word itself, whose entry tells its translation, or the key
+// of a phrase index's group that longest_match() found, or nothing.
+struct phrase_match {
+    bool matched = true;
+    bool whole_word = true;
+    vocabulary_index::match key;
+};
+
+inline phrase_match match_phrase(const keyword_index&, const keyword_index::entry&, const unsigned char*,
+                                 const unsigned char*)
+{
+    return {};
+}
+
+// Reads on from `word` up to `end`, which the kernel leaves far enough that no match is undecided.
+inline phrase_match match_phrase(const vocabulary_index& index, const vocabulary_index::entry& found,
+                                 const unsigned char* word, const unsigned char* end)
+{
+    if (found.group == 0) [[likely]]
+        return {};
+    const vocabulary_index::match key = index.longest_match(found, word, end, false);
+    return {.matched = key.found, .whole_word = false, .key = key};
+}
+
 // Where translate_blocks left off: the next byte to read, where its translation goes, and the start of the
-// word still open there, whose letters so far are written, or null.
+// word still open there, whose letters so far are written, or null; and whether it stopped after a phrase,
+// with more text left for the blocks.
 struct block_progress {
     const unsigned char* in;
     char* out;
     const unsigned char* open_word;
+    bool after_phrase = false;
 };
 
 // The fast path: translates whole blocks of [p, end) to `out`, and stops where too little input is left to
-// read a block and a key past it. No word may be open at `p`.
+// read a block and a key past it. No word may be open at `p`. `index` is the built-in table's keyword_index or
+// a vocabulary_index, whose entries may stand for phrases too: those are matched off the fast path, and a
+// phrase that runs past its first word ends the call there.
 //
 // Each block is copied out as an untranslated text comes out, and its word-byte bits show where words start
 // and end, so that going from word to word costs a count of zero bits rather than a branch per byte. A word
@@ -51,11 +81,11 @@ struct block_progress {
 // copied again from the input as far as the next translation or the block's end, usually in one step. The
 // block's word bits stand: a translation costs a lookup and a few moves, and nothing starts again, however
 // many words of a block are translated.
-template <class Blocks, class Rules>
-block_progress translate_blocks(const unsigned char* p, const unsigned char* end, char* out, const keyword_index& index)
+template <class Blocks, class Rules, class Index>
+block_progress translate_blocks(const unsigned char* p, const unsigned char* end, char* out, const Index& index)
 {
     constexpr std::size_t width = Blocks::width;
-    constexpr std::size_t lookahead = std::max(width, keyword_index::max_key_letters);
+    const std::size_t lookahead = std::max(width, index.lookahead());
     constexpr std::uint64_t block_bits = ~std::uint64_t{0} >> (64 - width);
     Blocks blocks;
     // Input byte `at` goes to out + (at - in): the anchor moves to each translated word's end.
@@ -77,13 +107,24 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
         for (std::uint64_t ends = ~bytes & follows_word_byte & block_bits; ends != 0; ends &= ends - 1) {
             const unsigned char* const word_end = p + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(word_end - word);
-            if (const keyword_index::entry* found = index.find(word, length)) {
-                for (; copied < word; copied += Blocks::gap_width)
-                    blocks.template copy_gap<Rules>(copied, out + (copied - in));
-                out = write_translation<Rules>(word, length, *found, out + (word - in));
-                in = word_end;
-                copied = word_end;
-                blocks.start_gap();
+            if (const typename Index::entry* found = index.find(word, length)) {
+                // A phrase's first word: the longest of its keys that matches, if any, off the fast path.
+                const phrase_match phrase = match_phrase(index, *found, word, end);
+                if (phrase.matched) {
+                    for (; copied < word; copied += Blocks::gap_width)
+                        blocks.template copy_gap<Rules>(copied, out + (copied - in));
+                    char* const at = out + (word - in);
+                    if constexpr (Index::has_phrases)
+                        out = phrase.whole_word ? write_translation<Rules>(word, length, *found, at)
+                                                : write_match(index, word, phrase.key, at);
+                    else
+                        out = write_translation<Rules>(word, length, *found, at);
+                    in = word + (phrase.whole_word ? length : phrase.key.length);
+                    if (in != word_end)
+                        return {in, out, nullptr, true};
+                    copied = word_end;
+                    blocks.start_gap();
+                }
             }
             word = p + std::countr_zero(starts);
             starts &= starts - 1;

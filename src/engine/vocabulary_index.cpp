@@ -1,0 +1,169 @@
+#include "vocabulary_index.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace velkor::engine {
+
+namespace {
+
+using byte = unsigned char;
+
+bool is_word_byte_of(char c)
+{
+    return is_word_byte<pipeline_rules>(static_cast<byte>(c));
+}
+
+// A key matches only from a word's start to a word's end.
+bool can_match(std::string_view key)
+{
+    return !key.empty() && is_word_byte_of(key.front()) && is_word_byte_of(key.back());
+}
+
+std::size_t first_word_size(std::string_view key)
+{
+    return static_cast<std::size_t>(std::find_if_not(key.begin(), key.end(), is_word_byte_of) - key.begin());
+}
+
+std::size_t longest_run_of_word_bytes(std::string_view key)
+{
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const char c : key) {
+        run = is_word_byte_of(c) ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+bool is_ascii_letters(std::string_view key)
+{
+    return std::all_of(key.begin(), key.end(), [](char c) { return is_letter(static_cast<byte>(c)); });
+}
+
+// A byte of a key against a byte of the text: ASCII letters in either case, every other byte exactly.
+bool same_byte(byte key, byte text)
+{
+    return key == text || (is_letter(key) && (key | case_bit) == (text | case_bit));
+}
+
+unsigned bits_for(std::size_t power_of_two)
+{
+    return static_cast<unsigned>(std::countr_zero(power_of_two));
+}
+
+}  // namespace
+
+vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : words_(words), from_(from)
+{
+    std::size_t matchable = 0;
+    for (std::size_t row = 0; row < words.size(); ++row)
+        matchable += can_match(words.key(row, from)) ? 1 : 0;
+    // As many slots again as entries, and sixteen filter bits an entry, at least as the built-in index has.
+    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(4096, 2 * (matchable + 1)));
+    const std::size_t present_bits = std::bit_ceil(std::max<std::size_t>(65536, 16 * matchable));
+    slots_.assign(slots, 0);
+    slot_shift_ = 64 - bits_for(slots);
+    slot_mask_ = slots - 1;
+    present_.assign(present_bits / 64, 0);
+    present_shift_ = 64 - bits_for(present_bits / 64);
+    entries_.reserve(matchable + 1);
+    entries_.emplace_back();
+
+    // Each key's entry, by row (0 for a key that never matches).
+    std::vector<std::uint32_t> entry_of(words.size(), 0);
+    for (std::size_t row = 0; row < words.size(); ++row) {
+        const std::string_view key = words.key(row, from);
+        if (!can_match(key))
+            continue;
+        const std::size_t first = first_word_size(key);
+        unsigned char padded[max_key_letters] = {};
+        std::memcpy(padded, key.data(), std::min(first, max_key_letters));
+        entry_of[row] = enter(padded, std::min(first, max_key_letters));
+        longest_key_ = std::max(longest_key_, key.size());
+        longest_word_ = std::max(longest_word_, longest_run_of_word_bytes(key));
+        longest_first_word_ = std::max(longest_first_word_, first);
+        growth_ = std::max(growth_, (words.value(row, from).size() + key.size() - 1) / key.size());
+    }
+
+    // The rows of each entry, in their order.
+    std::vector<std::uint32_t> starts(entries_.size() + 1, 0);
+    for (const std::uint32_t e : entry_of)
+        ++starts[e + 1];
+    for (std::size_t e = 1; e < starts.size(); ++e)
+        starts[e] += starts[e - 1];
+    std::vector<std::uint32_t> rows(words.size());
+    {
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (std::size_t row = 0; row < words.size(); ++row)
+            rows[next[entry_of[row]]++] = static_cast<std::uint32_t>(row);
+    }
+    entry_of = {};
+
+    const auto plain = [&](std::uint32_t row) {
+        const std::string_view key = words.key(row, from);
+        return key.size() < max_key_letters && is_ascii_letters(key);
+    };
+    for (std::size_t e = 1; e < entries_.size(); ++e) {
+        const auto first = rows.begin() + starts[e];
+        const auto last = rows.begin() + starts[e + 1];
+        const std::string_view value = words.value(*first, from);
+        // Keys of letters alone that fold alike are the same key: the first row's is taken.
+        if (std::all_of(first, last, plain) && value.size() <= std::numeric_limits<std::uint32_t>::max()) {
+            entries_[e].value = value.data();
+            entries_[e].value_size = static_cast<std::uint32_t>(value.size());
+            continue;
+        }
+        entries_[e].group = static_cast<std::uint32_t>(group_starts_.size() + 1);
+        group_starts_.push_back(static_cast<std::uint32_t>(group_rows_.size()));
+        const auto begin = group_rows_.insert(group_rows_.end(), first, last);
+        std::stable_sort(begin, group_rows_.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return words.key(a, from).size() > words.key(b, from).size();
+        });
+    }
+    group_starts_.push_back(static_cast<std::uint32_t>(group_rows_.size()));
+}
+
+std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t length)
+{
+    const key letters = {block_of(word, 0, length), block_of(word, 1, length)};
+    const std::uint64_t h = hash(letters[0], length);
+    present_[h >> present_shift_] |= std::uint64_t{1} << ((h >> (present_shift_ - 6)) & 63);
+    std::size_t k = h >> slot_shift_;
+    for (; slots_[k] != 0; k = (k + 1) & slot_mask_)
+        if (entries_[slots_[k]].letters == letters)
+            return slots_[k];
+    entries_.push_back(entry{.letters = letters});
+    slots_[k] = static_cast<std::uint32_t>(entries_.size() - 1);
+    return slots_[k];
+}
+
+vocabulary_index::match vocabulary_index::longest_match(const entry& found, const unsigned char* word,
+                                                        const unsigned char* end, bool text_ends) const
+{
+    const auto seen = static_cast<std::size_t>(end - word);
+    const auto* const first = group_rows_.data() + group_starts_[found.group - 1];
+    const auto* const last = group_rows_.data() + group_starts_[found.group];
+    for (const std::uint32_t* row = first; row != last; ++row) {
+        const std::string_view key = words_.key(*row, from_);
+        const std::size_t compared = std::min(key.size(), seen);
+        std::size_t k = 0;
+        while (k < compared && same_byte(static_cast<byte>(key[k]), word[k]))
+            ++k;
+        if (k < compared)
+            continue;
+        // The whole key is there, followed by a byte that ends the word, or the text ends with it.
+        if (key.size() < seen) {
+            if (!is_word_byte<pipeline_rules>(word[key.size()]))
+                return {.length = key.size(), .row = *row, .found = true};
+            continue;
+        }
+        if (!text_ends)
+            return {.undecided = true};
+        if (key.size() == seen)
+            return {.length = key.size(), .row = *row, .found = true};
+    }
+    return {};
+}
+
+}  // namespace velkor::engine
