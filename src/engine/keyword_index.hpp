@@ -118,6 +118,9 @@ public:
     // How far past a word's start the text must be seen to translate it.
     static constexpr std::size_t lookahead() { return max_key_letters; }
 
+    // What find() reads: the index itself, a constant.
+    constexpr const keyword_index& lookup() const { return *this; }
+
 private:
     static_assert(std::endian::native == std::endian::little, "words are read as little-endian blocks");
     static_assert(keyword_count < 0xFFFF, "entries are numbered in 16 bits");

@@ -28,7 +28,7 @@ std::size_t reach_of(const vocabulary_index& index, const byte* word, const byte
     byte letters[vocabulary_index::max_key_letters] = {};
     std::copy(word, word + std::min(length, vocabulary_index::max_key_letters), letters);
     const vocabulary_index::entry* const found = index.find(letters, length);
-    if (found == nullptr || found->group == 0)
+    if (found == nullptr || !found->in_group())
         return length;
     const vocabulary_index::match m = index.longest_match(*found, word, end, text_ends);
     if (m.undecided)

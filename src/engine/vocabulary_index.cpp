@@ -1,7 +1,6 @@
 #include "vocabulary_index.hpp"
 
 #include <algorithm>
-#include <limits>
 
 namespace velkor::engine {
 
@@ -47,11 +46,6 @@ bool same_byte(byte key, byte text)
     return key == text || (is_letter(key) && (key | case_bit) == (text | case_bit));
 }
 
-unsigned bits_for(std::size_t power_of_two)
-{
-    return static_cast<unsigned>(std::countr_zero(power_of_two));
-}
-
 }  // namespace
 
 vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : words_(words), from_(from)
@@ -59,15 +53,13 @@ vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : wo
     std::size_t matchable = 0;
     for (std::size_t row = 0; row < words.size(); ++row)
         matchable += can_match(words.key(row, from)) ? 1 : 0;
-    // As many slots again as entries, and sixteen filter bits an entry, at least as the built-in index has.
+    // At least as many slots again as entries, and sixteen filter bits a slot, at least as the built-in index
+    // has.
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(4096, 2 * (matchable + 1)));
-    const std::size_t present_bits = std::bit_ceil(std::max<std::size_t>(65536, 16 * matchable));
     slots_.assign(slots, 0);
-    slot_shift_ = 64 - bits_for(slots);
-    slot_mask_ = slots - 1;
-    present_.assign(present_bits / 64, 0);
-    present_shift_ = 64 - bits_for(present_bits / 64);
-    entries_.reserve(matchable + 1);
+    slot_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
+    present_.assign(slots / 4, 0);
+    entries_.reserve(matchable + 2);
     entries_.emplace_back();
 
     // Each key's entry, by row (0 for a key that never matches).
@@ -82,7 +74,6 @@ vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : wo
         entry_of[row] = enter(padded, std::min(first, max_key_letters));
         longest_key_ = std::max(longest_key_, key.size());
         longest_word_ = std::max(longest_word_, longest_run_of_word_bytes(key));
-        longest_first_word_ = std::max(longest_first_word_, first);
         growth_ = std::max(growth_, (words.value(row, from).size() + key.size() - 1) / key.size());
     }
 
@@ -109,12 +100,24 @@ vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : wo
         const auto last = rows.begin() + starts[e + 1];
         const std::string_view value = words.value(*first, from);
         // Keys of letters alone that fold alike are the same key: the first row's is taken.
-        if (std::all_of(first, last, plain) && value.size() <= std::numeric_limits<std::uint32_t>::max()) {
-            entries_[e].value = value.data();
-            entries_[e].value_size = static_cast<std::uint32_t>(value.size());
+        entry& made = entries_[e];
+        if (std::all_of(first, last, plain) && value.size() <= vocabulary::value_block) {
+            made.value_first_in_capital = to_upper(value.empty() ? '\0' : value.front());
+            if (value.size() <= inline_value) {
+                std::memcpy(made.value, value.data(), value.size());
+                made.kind = static_cast<std::uint8_t>(value.size());
+            } else {
+                const char* const at = value.data();
+                const auto size = static_cast<std::uint32_t>(value.size());
+                std::memcpy(made.value, &at, sizeof at);
+                std::memcpy(made.value + sizeof at, &size, sizeof size);
+                made.kind = held_value;
+            }
             continue;
         }
-        entries_[e].group = static_cast<std::uint32_t>(group_starts_.size() + 1);
+        made.kind = group_of_keys;
+        const auto number = static_cast<std::uint32_t>(group_starts_.size() + 1);
+        std::memcpy(made.value, &number, sizeof number);
         group_starts_.push_back(static_cast<std::uint32_t>(group_rows_.size()));
         const auto begin = group_rows_.insert(group_rows_.end(), first, last);
         std::stable_sort(begin, group_rows_.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -122,15 +125,17 @@ vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : wo
         });
     }
     group_starts_.push_back(static_cast<std::uint32_t>(group_rows_.size()));
+    // The last entry's held value is read as a whole block too.
+    entries_.emplace_back();
 }
 
 std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t length)
 {
     const key letters = {block_of(word, 0, length), block_of(word, 1, length)};
-    const std::uint64_t h = hash(letters[0], length);
-    present_[h >> present_shift_] |= std::uint64_t{1} << ((h >> (present_shift_ - 6)) & 63);
-    std::size_t k = h >> slot_shift_;
-    for (; slots_[k] != 0; k = (k + 1) & slot_mask_)
+    const std::uint64_t top = hash(letters[0], length) >> (slot_shift_ - 4);
+    present_[top >> 6] |= std::uint64_t{1} << (top & 63);
+    std::size_t k = top >> 4;
+    for (; slots_[k] != 0; k = (k + 1) & (slots_.size() - 1))
         if (entries_[slots_[k]].letters == letters)
             return slots_[k];
     entries_.push_back(entry{.letters = letters});
@@ -142,8 +147,8 @@ vocabulary_index::match vocabulary_index::longest_match(const entry& found, cons
                                                         const unsigned char* end, bool text_ends) const
 {
     const auto seen = static_cast<std::size_t>(end - word);
-    const auto* const first = group_rows_.data() + group_starts_[found.group - 1];
-    const auto* const last = group_rows_.data() + group_starts_[found.group];
+    const auto* const first = group_rows_.data() + group_starts_[found.group() - 1];
+    const auto* const last = group_rows_.data() + group_starts_[found.group()];
     for (const std::uint32_t* row = first; row != last; ++row) {
         const std::string_view key = words_.key(*row, from_);
         const std::size_t compared = std::min(key.size(), seen);

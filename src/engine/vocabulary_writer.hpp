@@ -55,15 +55,29 @@ inline char* write_value(std::string_view value, match_case how, char* out)
 }
 
 // The fast path's translation: `found`'s value for the `length` ASCII letters at `letters`, which may be `out`
-// itself and must have vocabulary_index::max_key_letters readable bytes.
+// itself and must have vocabulary_index::max_key_letters readable bytes. It writes a whole value block.
 template <class Rules>
 char* write_translation(const unsigned char* letters, std::size_t length, const vocabulary_index::entry& found,
                         char* out)
 {
-    match_case how = (letters[0] & case_bit) == 0 ? match_case::capital : match_case::as_written;
-    if (length >= 2 && vocabulary_index::in_capitals(letters, length))
-        how = match_case::capitals;
-    return write_value({found.value, found.value_size}, how, out);
+    static_assert(sizeof(vocabulary_index::entry) - offsetof(vocabulary_index::entry, value) == 16);
+    const std::string_view value = found.translation();
+    const char first = (letters[0] & case_bit) == 0 ? found.value_first_in_capital : value.data()[0];
+    // A held value and the rest of its entry, or the vocabulary's bytes, then the next entry or bytes.
+    const std::size_t blocks = found.kind <= vocabulary_index::inline_value ? 2 : 4;
+    if (length >= 2 && vocabulary_index::in_capitals(letters, length)) {
+        // Eight bytes at a time, without a loop over letters.
+        for (std::size_t k = 0; k < blocks * sizeof(std::uint64_t); k += sizeof(std::uint64_t)) {
+            std::uint64_t b = 0;
+            std::memcpy(&b, value.data() + k, sizeof b);
+            b = to_upper(b);
+            std::memcpy(out + k, &b, sizeof b);
+        }
+        return out + value.size();
+    }
+    std::memcpy(out, value.data(), vocabulary::value_block);
+    *out = first;
+    return out + value.size();
 }
 
 // The translation of a key that longest_match() found at `word`, which may be `out` itself.

@@ -103,7 +103,7 @@ word_converter::progress word_converter::translate_tail(const byte* p, const byt
         byte letters[vocabulary_index::max_key_letters] = {};
         std::memcpy(letters, p, std::min(length, vocabulary_index::max_key_letters));
         const vocabulary_index::entry* const found = index.find(letters, length);
-        if (found != nullptr && found->group == 0) {
+        if (found != nullptr && !found->in_group()) {
             out = write_translation<pipeline_rules>(letters, length, *found, out);
             p = word_end;
             continue;

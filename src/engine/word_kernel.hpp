@@ -36,28 +36,41 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
     return out + found.value_size;
 }
 
-// What a word found in an index stands for: the word itself, whose entry tells its translation, or the key
-// of a phrase index's group that longest_match() found, or nothing.
-struct phrase_match {
-    bool matched = true;
-    bool whole_word = true;
-    vocabulary_index::match key;
-};
-
-inline phrase_match match_phrase(const keyword_index&, const keyword_index::entry&, const unsigned char*,
-                                 const unsigned char*)
+// The way off the fast path, for an index whose entries may stand for phrases: a word whose entry holds a group
+// of keys, the longest of which that matches is translated, if any. Kept out of line, so that the fast path
+// keeps its registers.
+inline bool leaves_fast_path(const keyword_index::entry&)
 {
-    return {};
+    return false;
 }
 
-// Reads on from `word` up to `end`, which the kernel leaves far enough that no match is undecided.
-inline phrase_match match_phrase(const vocabulary_index& index, const vocabulary_index::entry& found,
-                                 const unsigned char* word, const unsigned char* end)
+inline bool leaves_fast_path(const vocabulary_index::entry& found)
 {
-    if (found.group == 0) [[likely]]
-        return {};
+    return found.in_group();
+}
+
+// Where a phrase's translation ends in the text and in the output; a null output when no key matched.
+struct phrase_step {
+    const unsigned char* in;
+    char* out;
+};
+
+// Reads on from `word` up to `end`, which the kernel leaves far enough that no match is undecided, and writes
+// the translation of the key matched at `out`.
+[[gnu::noinline]] inline phrase_step translate_phrase(const vocabulary_index& index,
+                                                      const vocabulary_index::entry& found,
+                                                      const unsigned char* word, const unsigned char* end, char* out)
+{
     const vocabulary_index::match key = index.longest_match(found, word, end, false);
-    return {.matched = key.found, .whole_word = false, .key = key};
+    if (!key.found)
+        return {word, nullptr};
+    return {word + key.length, write_match(index, word, key, out)};
+}
+
+inline phrase_step translate_phrase(const keyword_index&, const keyword_index::entry&, const unsigned char* word,
+                                    const unsigned char*, char*)
+{
+    return {word, nullptr};
 }
 
 // Where translate_blocks left off: the next byte to read, where its translation goes, and the start of the
@@ -86,6 +99,7 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
 {
     constexpr std::size_t width = Blocks::width;
     const std::size_t lookahead = std::max(width, index.lookahead());
+    decltype(auto) lookup = index.lookup();
     constexpr std::uint64_t block_bits = ~std::uint64_t{0} >> (64 - width);
     Blocks blocks;
     // Input byte `at` goes to out + (at - in): the anchor moves to each translated word's end.
@@ -107,24 +121,27 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
         for (std::uint64_t ends = ~bytes & follows_word_byte & block_bits; ends != 0; ends &= ends - 1) {
             const unsigned char* const word_end = p + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(word_end - word);
-            if (const typename Index::entry* found = index.find(word, length)) {
-                // A phrase's first word: the longest of its keys that matches, if any, off the fast path.
-                const phrase_match phrase = match_phrase(index, *found, word, end);
-                if (phrase.matched) {
-                    for (; copied < word; copied += Blocks::gap_width)
-                        blocks.template copy_gap<Rules>(copied, out + (copied - in));
-                    char* const at = out + (word - in);
-                    if constexpr (Index::has_phrases)
-                        out = phrase.whole_word ? write_translation<Rules>(word, length, *found, at)
-                                                : write_match(index, word, phrase.key, at);
-                    else
-                        out = write_translation<Rules>(word, length, *found, at);
-                    in = word + (phrase.whole_word ? length : phrase.key.length);
+            const typename Index::entry* const found = lookup.find(word, length);
+            if (found != nullptr && leaves_fast_path(*found)) [[unlikely]] {
+                // The text before the word is copied as it would be without a translation.
+                for (; copied < word; copied += Blocks::gap_width)
+                    blocks.template copy_gap<Rules>(copied, out + (copied - in));
+                const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
+                if (step.out != nullptr) {
+                    out = step.out;
+                    in = step.in;
                     if (in != word_end)
                         return {in, out, nullptr, true};
                     copied = word_end;
                     blocks.start_gap();
                 }
+            } else if (found != nullptr) {
+                for (; copied < word; copied += Blocks::gap_width)
+                    blocks.template copy_gap<Rules>(copied, out + (copied - in));
+                out = write_translation<Rules>(word, length, *found, out + (word - in));
+                in = word_end;
+                copied = word_end;
+                blocks.start_gap();
             }
             word = p + std::countr_zero(starts);
             starts &= starts - 1;

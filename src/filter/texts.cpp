@@ -21,11 +21,15 @@ void print_help()
                 "\n"
                 "  -n, --to-english  translate from Velkor into English\n"
                 "  -c, --classic     velkor's rules: the bytes that 'velkor FILE OUT' writes into OUT\n"
+                "  -f, --vocabulary=VOCABULARY\n"
+                "                    translate with the pairs of the file VOCABULARY, one 'from<TAB>to' a\n"
+                "                    line, phrases included, in place of the built-in table (see\n"
+                "                    velkor-vocabulary(5)); -n swaps its pairs\n"
                 "  -j N, --jobs=N    translate a regular FILE with N threads, up to 8; by default one a\n"
                 "                    processor for one of 4 MiB or more, and 1 for anything else\n"
                 "      --progress    show on standard error the bytes done, the rate and, for regular files,\n"
                 "                    the percentage and the time left\n"
-                "  -l, --list        list the vocabulary, one 'english<TAB>velkor' pair a line, and exit\n"
+                "  -l, --list        list the vocabulary, one 'from<TAB>to' pair a line, and exit\n"
                 "  -h, --help        display this help and exit\n"
                 "  -V, --version     output version information and exit\n"
                 "\n"
@@ -63,11 +67,12 @@ void print_version()
     screen.data(text);
 }
 
-void print_list()
+void print_list(const vocabulary* words)
 {
     std::string row;
-    for (std::size_t k = 0; k < velkor::vocabulary_size(); ++k) {
-        const word_pair pair = velkor::vocabulary_pair(k);
+    const std::size_t size = words != nullptr ? words->size() : velkor::vocabulary_size();
+    for (std::size_t k = 0; k < size; ++k) {
+        const word_pair pair = words != nullptr ? words->pair(k) : velkor::vocabulary_pair(k);
         row.assign(pair.english);
         row += '\t';
         row += pair.velkor;
