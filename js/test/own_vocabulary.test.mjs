@@ -125,7 +125,8 @@ const badFiles = {
 test("new Vocabulary: a bad file is a VocabularyError with velkor-filter's line and reason", () => {
   for (const [name, [file, line]] of Object.entries(badFiles)) {
     const path = vocabularyFile(file);
-    const run = filterRun(["-f", path], utf8("hello"));
+    // Nothing to translate: velkor-filter stops at the bad file, before it reads its input.
+    const run = filterRun(["-f", path], new Uint8Array(0));
     assert.equal(run.status, 2, name);
     assert.equal(run.stdout.length, 0, name);
     const prefix = `velkor-filter: ${path}:${line}: `;
