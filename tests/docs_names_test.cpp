@@ -55,15 +55,6 @@ named names_in(const fs::path& document)
     return found;
 }
 
-std::vector<std::string> words_of(const std::string& text)
-{
-    std::vector<std::string> words;
-    std::istringstream in(text);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 // `word` as a path into the source tree, or empty when it is none: a path whose first part is an entry at the
 // top of the tree, quotes, brackets and a trailing comma or full stop left out. Of a path with a pattern in it
 // (`*`, `<name>`, `$(...)`) only the folder before the pattern must exist. What a build writes (build/) and

@@ -54,15 +54,6 @@ std::string unescape_roff(std::string_view line)
     return text;
 }
 
-std::vector<std::string> words_of(const std::string& command)
-{
-    std::vector<std::string> words;
-    std::istringstream in(command);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
-
 // What a UTF-8 terminal shows of velkor's output. The sessions' own text is ASCII, which is the same in code
 // page 437, so converting the whole output changes only velkor's banner.
 std::string as_terminal_shows(const std::string& out)

@@ -32,4 +32,13 @@ std::vector<block> blocks_between(const block& lines, std::string_view open, std
     return found;
 }
 
+std::vector<std::string> words_of(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
 }  // namespace velkor::test
