@@ -4,6 +4,7 @@
 
 #include "platform/cp437.hpp"
 #include "support/changelog.hpp"
+#include "support/documents.hpp"
 #include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
@@ -25,38 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using block = std::vector<std::string>;
-
 const fs::path readme = fs::path(VELKOR_SOURCE_DIR) / "README.md";
 const fs::path manual = fs::path(VELKOR_SOURCE_DIR) / "man" / "velkor.1";
 const fs::path filter_manual = fs::path(VELKOR_SOURCE_DIR) / "man" / "velkor-filter.1";
-
-block lines_of(const fs::path& file)
-{
-    block lines;
-    std::istringstream in(read_file(file));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The lines between each line equal to `open` and the next line equal to `close`.
-std::vector<block> blocks_between(const block& lines, std::string_view open, std::string_view close)
-{
-    std::vector<block> found;
-    bool inside = false;
-    for (const std::string& line : lines) {
-        if (!inside && line == open) {
-            found.emplace_back();
-            inside = true;
-        } else if (inside && line == close) {
-            inside = false;
-        } else if (inside) {
-            found.back().push_back(line);
-        }
-    }
-    return found;
-}
 
 // The text that the manual's roff escapes stand for; an escape not listed here stays as it is.
 std::string unescape_roff(std::string_view line)
@@ -80,15 +52,6 @@ std::string unescape_roff(std::string_view line)
         }
     }
     return text;
-}
-
-std::vector<std::string> words_of(const std::string& command)
-{
-    std::vector<std::string> words;
-    std::istringstream in(command);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
 }
 
 // What a UTF-8 terminal shows of velkor's output. The sessions' own text is ASCII, which is the same in code
@@ -203,7 +166,7 @@ TEST(Docs, ManualsAndChangelogNameTheProjectVersion)
 {
     EXPECT_EQ(changelog_version(), VELKOR_PROJECT_VERSION) << "packaging/changelog needs an entry for the version";
     const std::regex title(R"re(^\.TH [A-Z-]+ [1-9] [0-9]{4}-[0-9]{2}-[0-9]{2} "(lib)?velkor ([^"]*)" )re");
-    for (const char* page : {"velkor.1", "velkor-filter.1", "velkor.3"}) {
+    for (const char* page : {"velkor.1", "velkor-filter.1", "velkor.3", "velkor-vocabulary.5"}) {
         const block lines = lines_of(fs::path(VELKOR_SOURCE_DIR) / "man" / page);
         std::smatch th;
         ASSERT_TRUE(!lines.empty() && std::regex_search(lines.front(), th, title)) << page << " has no .TH line";
@@ -349,6 +312,9 @@ TEST(Docs, FilterManualOptionsAreTheHelpsOptions)
         std::vector<std::string> args{name};
         if (help_lines.find(name + " N") != std::string::npos || help_lines.find(name + "=N") != std::string::npos)
             args.emplace_back("1");
+        // One that takes a vocabulary FILE is run with the built-in table's own listing.
+        if (help_lines.find(name + " FILE") != std::string::npos || help_lines.find(name + "=FILE") != std::string::npos)
+            args.insert(args.end(), {VELKOR_SOURCE_DIR "/tests/fixtures/phrases.tsv", "-l"});
         const run_result r
             = run_program(VELKOR_FILTER_BINARY, args, dir.path(), {.stderr_to = run_options::errors::captured});
         EXPECT_EQ(r.status, 0) << "the manual lists " << name;

@@ -1,6 +1,7 @@
 // The C API of velkor.h over the word converter. Nothing here throws: the converter allocates nothing once
 // made, and the allocations in making it or a vocabulary are caught and reported.
 
+#include "api/modes.hpp"
 #include "engine/keywords.hpp"
 #include "engine/text_cut.hpp"
 #include "engine/vocabulary.hpp"
@@ -11,11 +12,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
-#include <string_view>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace engine = velkor::engine;
@@ -42,16 +43,8 @@ bool is_known(velkor_direction direction, velkor_rules rules)
     return (direction == VELKOR_ENGLISH_TO_VELKOR || direction == VELKOR_VELKOR_TO_ENGLISH) && is_known(rules);
 }
 
-engine::rules engine_rules(velkor_rules rules)
-{
-    return rules == VELKOR_RULES_CLASSIC ? engine::rules::classic : engine::rules::pipeline;
-}
-
-engine::direction engine_direction(velkor_direction direction)
-{
-    return direction == VELKOR_VELKOR_TO_ENGLISH ? engine::direction::velkor_to_english
-                                                 : engine::direction::english_to_velkor;
-}
+using velkor::api::engine_direction;
+using velkor::api::engine_rules;
 
 // A translator made in memory of its own, or null when memory is short: the first pipeline translator makes
 // the built-in table's vocabulary, and the first of a direction a vocabulary's index.
