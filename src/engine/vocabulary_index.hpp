@@ -6,7 +6,6 @@
 #include "vocabulary.hpp"
 
 #include <array>
-#include <string_view>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -107,10 +106,7 @@ public:
         }
     };
 
-    lookup_view lookup() const
-    {
-        return {entries_.data(), slots_.data(), present_.data(), slot_shift_};
-    }
+    lookup_view lookup() const { return {entries_.data(), slots_.data(), present_.data(), slot_shift_}; }
 
     const entry* find(const unsigned char* word, std::size_t length) const { return lookup().find(word, length); }
 

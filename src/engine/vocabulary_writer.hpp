@@ -62,7 +62,7 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
 {
     static_assert(sizeof(vocabulary_index::entry) - offsetof(vocabulary_index::entry, value) == 16);
     const std::string_view value = found.translation();
-    const char first = (letters[0] & case_bit) == 0 ? found.value_first_in_capital : value.data()[0];
+    const char first = (letters[0] & case_bit) == 0 ? found.value_first_in_capital : *value.data();
     // A held value and the rest of its entry, or the vocabulary's bytes, then the next entry or bytes.
     const std::size_t blocks = found.kind <= vocabulary_index::inline_value ? 2 : 4;
     if (length >= 2 && vocabulary_index::in_capitals(letters, length)) {
