@@ -313,7 +313,8 @@ TEST(Docs, FilterManualOptionsAreTheHelpsOptions)
         if (help_lines.find(name + " N") != std::string::npos || help_lines.find(name + "=N") != std::string::npos)
             args.emplace_back("1");
         // One that takes a vocabulary FILE is run with the built-in table's own listing.
-        if (help_lines.find(name + " FILE") != std::string::npos || help_lines.find(name + "=FILE") != std::string::npos)
+        if (help_lines.find(name + " FILE") != std::string::npos
+            || help_lines.find(name + "=FILE") != std::string::npos)
             args.insert(args.end(), {VELKOR_SOURCE_DIR "/tests/fixtures/phrases.tsv", "-l"});
         const run_result r
             = run_program(VELKOR_FILTER_BINARY, args, dir.path(), {.stderr_to = run_options::errors::captured});

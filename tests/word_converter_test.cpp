@@ -177,9 +177,9 @@ TEST(WordConverter, WritesNoFurtherPastItsOutputThanTheBoundAllows)
                                               canary);
                         char* const end = converter.feed(piece, out.data());
                         const std::string fed(out.data(), end);
-                        ASSERT_EQ(std::count(end + engine::word_converter::write_ahead, out.data() + out.size(),
-                                             canary),
-                                  out.data() + out.size() - (end + engine::word_converter::write_ahead))
+                        ASSERT_EQ(
+                            std::count(end + engine::word_converter::write_ahead, out.data() + out.size(), canary),
+                            out.data() + out.size() - (end + engine::word_converter::write_ahead))
                             << test::kernel_name(blocks) << " kernel, " << n << " bytes of input: it wrote past "
                             << engine::word_converter::write_ahead << " bytes ahead";
                         std::vector<char> rest(converter.output_bound(0));

@@ -36,10 +36,10 @@ typedef enum velkor_rules { VELKOR_RULES_PIPELINE = 0, VELKOR_RULES_CLASSIC = 1 
 
 typedef enum velkor_status {
     VELKOR_OK = 0,
-    VELKOR_ERROR_ARGUMENT = -1, /* a NULL translator or result pointer, NULL data with a nonzero size, or an
-                                   unknown direction or rule set */
-    VELKOR_ERROR_SPACE = -2,    /* the output buffer is smaller than velkor_output_bound() asks */
-    VELKOR_ERROR_MEMORY = -3,   /* an allocation failed */
+    VELKOR_ERROR_ARGUMENT = -1,   /* a NULL translator or result pointer, NULL data with a nonzero size, or an
+                                     unknown direction or rule set */
+    VELKOR_ERROR_SPACE = -2,      /* the output buffer is smaller than velkor_output_bound() asks */
+    VELKOR_ERROR_MEMORY = -3,     /* an allocation failed */
     VELKOR_ERROR_VOCABULARY = -4, /* a vocabulary's text or pairs are not well formed */
     VELKOR_ERROR_NO_CUT = -5      /* the bytes given hold no place where the text may be cut */
 } velkor_status;

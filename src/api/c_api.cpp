@@ -154,8 +154,8 @@ velkor_status velkor_cut(velkor_rules rules, const char* text, size_t size, size
         return cut_result(engine::cut_classic(bytes, size), cut_at, inside_word);
     try {
         const engine::vocabulary& table = *engine::vocabulary::built_in();
-        const engine::vocabulary_index* const both[] = {&table.index(engine::direction::english_to_velkor),
-                                                        &table.index(engine::direction::velkor_to_english)};
+        const engine::vocabulary_index* const both[]
+            = {&table.index(engine::direction::english_to_velkor), &table.index(engine::direction::velkor_to_english)};
         return cut_result(engine::cut_between_phrases(both, bytes, size), cut_at, inside_word);
     } catch (const std::bad_alloc&) {
         return VELKOR_ERROR_MEMORY;
@@ -167,8 +167,8 @@ size_t velkor_cut_window(void)
     return std::max(engine::classic_cut_window, engine::phrase_cut_window(engine::built_in_longest_key()));
 }
 
-velkor_status velkor_translator_cut(const velkor_translator* translator, const char* text, size_t size,
-                                    size_t* cut_at, int* inside_word)
+velkor_status velkor_translator_cut(const velkor_translator* translator, const char* text, size_t size, size_t* cut_at,
+                                    int* inside_word)
 {
     if (translator == nullptr || (text == nullptr && size > 0) || cut_at == nullptr || inside_word == nullptr)
         return VELKOR_ERROR_ARGUMENT;

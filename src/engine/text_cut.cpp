@@ -69,8 +69,8 @@ std::size_t phrase_cut_window(std::size_t longest_key)
     return 4 * (longest_key + 1);
 }
 
-std::optional<text_cut> cut_between_phrases(std::span<const vocabulary_index* const> indexes,
-                                            const unsigned char* text, std::size_t size)
+std::optional<text_cut> cut_between_phrases(std::span<const vocabulary_index* const> indexes, const unsigned char* text,
+                                            std::size_t size)
 {
     std::size_t longest_key = 0;
     std::size_t longest_word = 0;

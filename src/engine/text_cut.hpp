@@ -34,8 +34,8 @@ std::size_t phrase_cut_window(std::size_t longest_key);
 
 // That cut for the `size` bytes at `text`, at least phrase_cut_window() of them or all up to the text's end;
 // none when they hold no such place.
-std::optional<text_cut> cut_between_phrases(std::span<const vocabulary_index* const> indexes,
-                                            const unsigned char* text, std::size_t size);
+std::optional<text_cut> cut_between_phrases(std::span<const vocabulary_index* const> indexes, const unsigned char* text,
+                                            std::size_t size);
 
 // The longest key of the built-in table that can match under the pipeline rules, in either direction.
 std::size_t built_in_longest_key();

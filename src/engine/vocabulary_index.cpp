@@ -118,13 +118,19 @@ vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : wo
         made.kind = group_of_keys;
         const auto number = static_cast<std::uint32_t>(group_starts_.size() + 1);
         std::memcpy(made.value, &number, sizeof number);
-        group_starts_.push_back(static_cast<std::uint32_t>(group_rows_.size()));
-        const auto begin = group_rows_.insert(group_rows_.end(), first, last);
-        std::stable_sort(begin, group_rows_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        group_starts_.push_back(group_keys_.size());
+        std::stable_sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
             return words.key(a, from).size() > words.key(b, from).size();
         });
+        for (auto row = first; row != last; ++row) {
+            const std::string_view key = words.key(*row, from);
+            group_keys_.push_back(static_cast<char>(key.size()));
+            group_keys_.insert(group_keys_.end(), reinterpret_cast<const char*>(&*row),
+                               reinterpret_cast<const char*>(&*row) + sizeof(std::uint32_t));
+            group_keys_.insert(group_keys_.end(), key.begin(), key.end());
+        }
     }
-    group_starts_.push_back(static_cast<std::uint32_t>(group_rows_.size()));
+    group_starts_.push_back(group_keys_.size());
     // The last entry's held value is read as a whole block too.
     entries_.emplace_back();
 }
@@ -147,26 +153,31 @@ vocabulary_index::match vocabulary_index::longest_match(const entry& found, cons
                                                         const unsigned char* end, bool text_ends) const
 {
     const auto seen = static_cast<std::size_t>(end - word);
-    const auto* const first = group_rows_.data() + group_starts_[found.group() - 1];
-    const auto* const last = group_rows_.data() + group_starts_[found.group()];
-    for (const std::uint32_t* row = first; row != last; ++row) {
-        const std::string_view key = words_.key(*row, from_);
-        const std::size_t compared = std::min(key.size(), seen);
+    const char* key_at = group_keys_.data() + group_starts_[found.group() - 1];
+    const char* const last = group_keys_.data() + group_starts_[found.group()];
+    while (key_at != last) {
+        // A candidate: its size, its row and its bytes.
+        const auto size = static_cast<unsigned char>(*key_at);
+        std::uint32_t row = 0;
+        std::memcpy(&row, key_at + 1, sizeof row);
+        const char* const key = key_at + 1 + sizeof row;
+        key_at = key + size;
+        const std::size_t compared = std::min<std::size_t>(size, seen);
         std::size_t k = 0;
         while (k < compared && same_byte(static_cast<byte>(key[k]), word[k]))
             ++k;
         if (k < compared)
             continue;
         // The whole key is there, followed by a byte that ends the word, or the text ends with it.
-        if (key.size() < seen) {
-            if (!is_word_byte<pipeline_rules>(word[key.size()]))
-                return {.length = key.size(), .row = *row, .found = true};
+        if (size < seen) {
+            if (!is_word_byte<pipeline_rules>(word[size]))
+                return {.length = size, .row = row, .found = true};
             continue;
         }
         if (!text_ends)
             return {.undecided = true};
-        if (key.size() == seen)
-            return {.length = key.size(), .row = *row, .found = true};
+        if (size == seen)
+            return {.length = size, .row = row, .found = true};
     }
     return {};
 }

@@ -6,7 +6,6 @@
 #include "vocabulary.hpp"
 
 #include <array>
-#include <string_view>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -107,10 +106,7 @@ public:
         }
     };
 
-    lookup_view lookup() const
-    {
-        return {entries_.data(), slots_.data(), present_.data(), slot_shift_};
-    }
+    lookup_view lookup() const { return {entries_.data(), slots_.data(), present_.data(), slot_shift_}; }
 
     const entry* find(const unsigned char* word, std::size_t length) const { return lookup().find(word, length); }
 
@@ -169,9 +165,10 @@ private:
     std::vector<std::uint32_t> slots_;    // an entry's number; 0 is an empty slot
     std::vector<std::uint64_t> present_;  // a bit for each hash prefix of an entry
     unsigned slot_shift_ = 0;
-    // Each group's candidate rows, the longest key first, and where each group starts, past the last its end.
-    std::vector<std::uint32_t> group_rows_;
-    std::vector<std::uint32_t> group_starts_;
+    // Each group's candidate keys, the longest first, and where each group starts, past the last its end: the keys
+    // one after another, so that a group is read in one run: each its size in a byte, its row and its bytes.
+    std::vector<char> group_keys_;
+    std::vector<std::size_t> group_starts_;
     std::size_t longest_key_ = 0;
     std::size_t longest_word_ = 0;
     std::size_t growth_ = 1;

@@ -62,7 +62,10 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
 {
     static_assert(sizeof(vocabulary_index::entry) - offsetof(vocabulary_index::entry, value) == 16);
     const std::string_view value = found.translation();
-    const char first = (letters[0] & case_bit) == 0 ? found.value_first_in_capital : value.data()[0];
+    // Selected by a mask rather than branched on: a word's first letter is a capital or not at random.
+    const auto capital = static_cast<unsigned char>(-(((letters[0] & case_bit) ^ case_bit) >> 5));
+    const auto first = static_cast<char>((static_cast<unsigned char>(found.value_first_in_capital) & capital)
+                                         | (static_cast<unsigned char>(*value.data()) & ~capital));
     // A held value and the rest of its entry, or the vocabulary's bytes, then the next entry or bytes.
     const std::size_t blocks = found.kind <= vocabulary_index::inline_value ? 2 : 4;
     if (length >= 2 && vocabulary_index::in_capitals(letters, length)) {
@@ -75,7 +78,11 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
         }
         return out + value.size();
     }
-    std::memcpy(out, value.data(), vocabulary::value_block);
+    // A held value is copied from its own entry alone, which a whole value block would run past.
+    if (blocks == 2)
+        std::memcpy(out, value.data(), 2 * sizeof(std::uint64_t));
+    else
+        std::memcpy(out, value.data(), vocabulary::value_block);
     *out = first;
     return out + value.size();
 }

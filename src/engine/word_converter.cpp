@@ -17,8 +17,8 @@ using byte = unsigned char;
 // The AVX2 kernel, compiled for AVX2 (and the bit instructions of every CPU that has it) here alone, so that
 // the rest of the program runs on any x86-64 CPU; flattened, so that the block copies inline into it.
 template <class Rules, class Index>
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] block_progress
-translate_blocks_avx2(const byte* p, const byte* end, char* out, const Index& index)
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] block_progress translate_blocks_avx2(const byte* p, const byte* end,
+                                                                                    char* out, const Index& index)
 {
     return translate_blocks<avx2_blocks, Rules>(p, end, out, index);
 }

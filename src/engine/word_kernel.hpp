@@ -39,7 +39,7 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
 // The way off the fast path, for an index whose entries may stand for phrases: a word whose entry holds a group
 // of keys, the longest of which that matches is translated, if any. Kept out of line, so that the fast path
 // keeps its registers.
-inline bool leaves_fast_path(const keyword_index::entry&)
+inline bool leaves_fast_path(const keyword_index::entry& /*found*/)
 {
     return false;
 }
@@ -58,8 +58,8 @@ struct phrase_step {
 // Reads on from `word` up to `end`, which the kernel leaves far enough that no match is undecided, and writes
 // the translation of the key matched at `out`.
 [[gnu::noinline]] inline phrase_step translate_phrase(const vocabulary_index& index,
-                                                      const vocabulary_index::entry& found,
-                                                      const unsigned char* word, const unsigned char* end, char* out)
+                                                      const vocabulary_index::entry& found, const unsigned char* word,
+                                                      const unsigned char* end, char* out)
 {
     const vocabulary_index::match key = index.longest_match(found, word, end, false);
     if (!key.found)
@@ -67,8 +67,8 @@ struct phrase_step {
     return {word + key.length, write_match(index, word, key, out)};
 }
 
-inline phrase_step translate_phrase(const keyword_index&, const keyword_index::entry&, const unsigned char* word,
-                                    const unsigned char*, char*)
+inline phrase_step translate_phrase(const keyword_index& /*index*/, const keyword_index::entry& /*found*/,
+                                    const unsigned char* word, const unsigned char* /*end*/, char* /*out*/)
 {
     return {word, nullptr};
 }

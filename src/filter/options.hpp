@@ -12,10 +12,10 @@ struct options {
     action act = action::translate;
     direction from = direction::english_to_velkor;
     velkor::rules rules = velkor::rules::pipeline;
-    unsigned jobs = 0;               // threads for a large file; 0: chosen by the file
-    bool progress = false;           // --progress
+    unsigned jobs = 0;                 // threads for a large file; 0: chosen by the file
+    bool progress = false;             // --progress
     const char* vocabulary = nullptr;  // -f FILE, a vocabulary file
-    std::vector<const char*> files;  // "-": standard input, as when none is named
+    std::vector<const char*> files;    // "-": standard input, as when none is named
 };
 
 // The most threads -j takes.

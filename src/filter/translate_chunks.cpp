@@ -34,11 +34,11 @@ struct slot {
     platform::aligned_buffer piece;  // the chunk as read, with the window past it
     platform::aligned_buffer translated;
     std::size_t size = 0;
-    bool last = false;  // the file ends in this chunk, or the reading failed there, or it cannot be cut
-    bool uncut = false; // the text holds no place to cut it at the chunk's end: the chunk is not delivered
-    int error = 0;      // the read failed, with this errno
-    off_t start = 0;    // the file offset where this chunk's text starts
-    off_t stop = 0;     // the file offset where the reading of this chunk's text stopped
+    bool last = false;   // the file ends in this chunk, or the reading failed there, or it cannot be cut
+    bool uncut = false;  // the text holds no place to cut it at the chunk's end: the chunk is not delivered
+    int error = 0;       // the read failed, with this errno
+    off_t start = 0;     // the file offset where this chunk's text starts
+    off_t stop = 0;      // the file offset where the reading of this chunk's text stopped
 };
 
 // Each slot holds a chunk as a worker reads it and the room for its translation.

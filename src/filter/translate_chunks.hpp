@@ -40,14 +40,13 @@ struct chunk_run {
 };
 
 // Translates the regular file `input` from its read position with up to `workers` threads, which read it in
-// chunks at once, each with a translator of its own that `make` makes, while this thread hands the chunks' translations to
-// `deliver` in order, as many at a time as are ready one after another; then the read position is where the
-// reading stopped, as after piece_translation, whose text it gives. When the memory for `workers` is not
-// there, fewer are taken, down to one. When `deliver` returns false nothing more is delivered. A read error
-// is taken by `input` (input.failed() tells) after everything before it is delivered; so is a place where
-// the text cannot be cut (see velkor_translator_cut()), and then the run says so. `chunk` caps the chunks'
-// size, which is never taken below the translators' cut window; the tests make it small, so that a short
-// text is cut in many places.
+// chunks at once, each with a translator of its own that `make` makes, while this thread hands the chunks' translations
+// to `deliver` in order, as many at a time as are ready one after another; then the read position is where the reading
+// stopped, as after piece_translation, whose text it gives. When the memory for `workers` is not there, fewer are
+// taken, down to one. When `deliver` returns false nothing more is delivered. A read error is taken by `input`
+// (input.failed() tells) after everything before it is delivered; so is a place where the text cannot be cut (see
+// velkor_translator_cut()), and then the run says so. `chunk` caps the chunks' size, which is never taken below the
+// translators' cut window; the tests make it small, so that a short text is cut in many places.
 chunk_run translate_chunks(platform::input_file& input, const std::function<translator()>& make, unsigned workers,
                            const std::function<bool(std::span<const std::string_view>)>& deliver,
                            std::size_t chunk = chunk_size);

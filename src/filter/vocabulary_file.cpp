@@ -3,9 +3,9 @@
 #include "diagnostics.hpp"
 #include "platform/fd_io.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <algorithm>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
