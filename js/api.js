@@ -193,7 +193,9 @@ class StringSink {
 function newHandle(options) {
   const { direction, rules, vocabulary: own } = settings(options);
   const handle =
-    own === 0 ? Module._velkor_translator_new(direction, rules) : Module._velkor_translator_new_with_vocabulary(own, direction);
+    own === 0
+      ? Module._velkor_translator_new(direction, rules)
+      : Module._velkor_translator_new_with_vocabulary(own, direction);
   if (handle === 0) throw outOfMemory();
   return handle;
 }

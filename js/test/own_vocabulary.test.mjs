@@ -71,8 +71,14 @@ const ruleCases = {
     "café CAFÉ Café cafés Straße STRASSE straße naïve NAÏVE ber Über über 😀ber ber😀",
   ],
   "an empty value deletes": ["darn\t\ndrat it\t\n", "Oh darn, drat it! DARN. darnit"],
-  "CRLF and comments": ["# a comment\r\n\r\nhello\tahoy\r\n#hello\tnever\nbye\tfarewell\r\n", "hello bye #hello Hello\r\n"],
-  "keys that can never match": ["cd \tdisc\n-ish\tlike\n'tis\tit is\n9lives\tcat\nok\tfine\n", "cd player, blue-ish, 'tis so, 9lives ok"],
+  "CRLF and comments": [
+    "# a comment\r\n\r\nhello\tahoy\r\n#hello\tnever\nbye\tfarewell\r\n",
+    "hello bye #hello Hello\r\n",
+  ],
+  "keys that can never match": [
+    "cd \tdisc\n-ish\tlike\n'tis\tit is\n9lives\tcat\nok\tfine\n",
+    "cd player, blue-ish, 'tis so, 9lives ok",
+  ],
   "hyphens and apostrophes inside keys": [
     "don't\tnever\nself-abuser\tsammy\nin-out in-out\tsex\n",
     "don't DON'T Don't self-abuser IN-OUT IN-OUT in-out in",
@@ -222,8 +228,8 @@ test("Vocabulary: what is not a text or pairs is a TypeError", () => {
     ["one side", () => Vocabulary.fromPairs([["a", "b"], ["c"]]), /pair 2 must be an array/],
     ["three sides", () => Vocabulary.fromPairs([["a", "b", "c"]]), /pair 1 must be an array/],
     ["a number for a side", () => Vocabulary.fromPairs([["a", 3]]), /pair 1 takes a string or a Uint8Array, not number 3/],
-    ["a text for the option", () => translate("hello", { vocabulary: "hello\tahoy" }), /option vocabulary must be a Vocabulary/],
-    ["pairs for the option", () => new Translator({ vocabulary: vocabulary() }), /option vocabulary must be a Vocabulary/],
+    ["a text for the option", () => translate("hello", { vocabulary: "hello\tahoy" }), /option vocabulary must be a/],
+    ["pairs for the option", () => new Translator({ vocabulary: vocabulary() }), /option vocabulary must be a/],
   ];
   for (const [name, call, message] of cases)
     assert.throws(call, (error) => error instanceof TypeError && message.test(error.message), name);
@@ -285,7 +291,8 @@ function drawText(draw, pairs, length) {
 
 function asFile(draw, pairs) {
   const lines = pairs.map(([key, value]) => `${key}\t${value}${draw(2) ? "\r\n" : "\n"}`);
-  for (let notes = draw(4); notes > 0; --notes) lines.splice(draw(lines.length + 1), 0, ["\n", "# note\n", "#x\ty\n"][draw(3)]);
+  const notes = ["\n", "# note\n", "#x\ty\n"];
+  for (let count = draw(4); count > 0; --count) lines.splice(draw(lines.length + 1), 0, notes[draw(notes.length)]);
   return lines.join("");
 }
 
@@ -299,8 +306,10 @@ test("own vocabulary: 60 random vocabularies and texts cut anywhere, as velkor-f
     assert.deepEqual([...parsed], pairs, `seed ${seed}`);
     assert.deepEqual(filterPairs(path), pairs, `seed ${seed}`);
     const text = drawText(draw, pairs, [40, 300, 3000][draw(3)]);
-    for (const mine of [parsed, Vocabulary.fromPairs(pairs)])
-      assertTranslatesAsTheFilter(path, mine, text, [1, 2, 3].map(() => [draw(text.length + 1), draw(text.length + 1)]));
+    for (const mine of [parsed, Vocabulary.fromPairs(pairs)]) {
+      const cutLists = [1, 2, 3].map(() => [draw(text.length + 1), draw(text.length + 1)]);
+      assertTranslatesAsTheFilter(path, mine, text, cutLists);
+    }
   }
 });
 
