@@ -85,30 +85,38 @@ export class Vocabulary {
     if (pairs === null || typeof pairs?.[Symbol.iterator] !== "function")
       throw new TypeError(`velkor: Vocabulary.fromPairs() takes an iterable of [from, to] pairs, not ${describe(pairs)}`);
     const sides = [];
-    let number = 0;
+    // The most bytes the sides take: a string's UTF-8 is written straight into the module's memory.
+    let most = 0;
     for (const pair of pairs) {
-      ++number;
+      const number = sides.length / 2 + 1;
       if (!Array.isArray(pair) || pair.length !== 2)
         throw new TypeError(`velkor: pair ${number} must be an array [from, to], not ${describe(pair)}`);
-      for (const side of pair) sides.push(textBytes(side, `pair ${number}`));
+      for (const side of pair) {
+        if (typeof side === "string") most += side.length * mostBytesPerUnit;
+        else if (isBytes(side)) most += side.length;
+        else throw new TypeError(`velkor: pair ${number} takes a string or a Uint8Array, not ${describe(side)}`);
+        sides.push(side);
+      }
     }
-    const count = number;
-    const tables = 4 * count * sizeofSize;
-    const size = sides.reduce((total, side) => total + side.length, tables);
-    const handle = withBlock(size, (address) => {
+    const count = sides.length / 2;
+    const tablesSize = 4 * count * sizeofSize;
+    const handle = withBlock(tablesSize + most, (address) => {
       // Four tables of `count` words (the keys' addresses and sizes, the values' addresses and sizes), then
-      // the bytes of every side.
-      const table = (index) => address + index * count * sizeofSize;
-      const words = new DataView(heap().buffer);
-      let at = address + tables;
+      // the bytes of every side. The module's memory does not grow until they are written.
+      const memory = heap();
+      const tables = new Uint32Array(memory.buffer, address, 4 * count);
+      let at = address + tablesSize;
       sides.forEach((side, index) => {
-        const row = index >> 1;
-        const first = 2 * (index & 1);
-        words.setUint32(table(first) + row * sizeofSize, at, true);
-        words.setUint32(table(first + 1) + row * sizeofSize, side.length, true);
-        heap().set(side, at);
-        at += side.length;
+        const size =
+          typeof side === "string"
+            ? encoder.encodeInto(side, memory.subarray(at, at + side.length * mostBytesPerUnit)).written
+            : (memory.set(side, at), side.length);
+        const table = 2 * (index & 1);
+        tables[table * count + (index >> 1)] = at;
+        tables[(table + 1) * count + (index >> 1)] = size;
+        at += size;
       });
+      const table = (index) => address + index * count * sizeofSize;
       return madeVocabulary("pair", (result, error) =>
         Module._velkor_vocabulary_from_pairs(count, table(0), table(1), table(2), table(3), result, error),
       );
