@@ -22,6 +22,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -325,6 +326,26 @@ TEST(OwnVocabulary, ThreadsGoOnWithOneWhereNoCutCanFall)
     EXPECT_EQ(threads_translation(path, words, to_english, 3, 64), expected);
     translator any(words, to_english);
     EXPECT_FALSE(any.cut(std::string_view(text).substr(0, any.cut_window())));
+}
+
+TEST(OwnVocabulary, ThreadsShareOneVocabulary)
+{
+    // Translators made at once over a vocabulary none has used yet, so that its index is made while they wait.
+    std::mt19937 random(20261227);
+    const random_vocabulary drawn = draw_vocabulary(random);
+    const std::string text = draw_text(random, drawn) + draw_text(random, drawn);
+    for (const direction from : {to_velkor, to_english}) {
+        const vocabulary words = vocabulary::parse(drawn.file);
+        const std::string expected = reference_convert(text, drawn.pairs, from);
+        std::vector<std::string> results(8);
+        std::vector<std::thread> threads;
+        for (std::string& result : results)
+            threads.emplace_back([&] { result = translate(text, words, from); });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const std::string& result : results)
+            EXPECT_EQ(result, expected);
+    }
 }
 
 }  // namespace
