@@ -52,6 +52,11 @@ endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/velkor COMPONENT program)
 
 velkor_install_package_documents(program)
+# velkor-filter --version names the copyright file that the program's package installs, found from the program.
+file(RELATIVE_PATH velkor_copyright_from_bindir ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATAROOTDIR}/doc/${CPACK_DEBIAN_PROGRAM_PACKAGE_NAME}/copyright)
+set_property(SOURCE src/filter/installed_copyright.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS VELKOR_COPYRIGHT_FROM_BINDIR="${velkor_copyright_from_bindir}")
 velkor_install_package_documents(development)
 # The library's examples, to copy and build against the installed library.
 set(velkor_examples_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME}/examples)

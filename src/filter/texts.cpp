@@ -2,6 +2,7 @@
 
 #include "credits/authorship.hpp"
 #include "diagnostics.hpp"
+#include "installed_copyright.hpp"
 #include "platform/screen.hpp"
 
 #include <velkor/velkor.hpp>
@@ -56,7 +57,10 @@ void print_version()
     text += "\nCopyright (C) 2026 ";
     text += author_name;
     text += " and the velkor developers.\n"
-            "License MIT: <https://opensource.org/license/mit>, also in " VELKOR_DOC_DIR "/copyright.\n"
+            "License MIT: <https://opensource.org/license/mit>";
+    if (const std::string copyright = installed_copyright(); !copyright.empty())
+        text += ", also in " + copyright;
+    text += ".\n"
             "This is free software: you are free to change and redistribute it.\n"
             "There is NO WARRANTY, to the extent permitted by law.\n"
             "\n"
