@@ -130,9 +130,10 @@ function feedString(handle, text, deliver) {
   }
 }
 
-// Collects the translation of bytes into a buffer made as long as such a translation usually is, and what
-// goes beyond it into pieces of their own; the result is a buffer of the translation's own length, so that
-// nothing follows it in `.buffer`: the first buffer itself when it came out just full, else a copy.
+// Collects the translation of bytes into a buffer as long as the text, and what goes beyond it into pieces of
+// their own. The result is a buffer of the translation's own length, so that nothing follows it in `.buffer`:
+// the first buffer itself when the translation is as long as the text, as it is when no word of it is known;
+// else a copy, while which the translation takes twice its size.
 class ByteSink {
   #bytes;
   #filled = 0;
@@ -140,7 +141,7 @@ class ByteSink {
   #beyondLength = 0;
 
   constructor(inputLength) {
-    this.#bytes = new Uint8Array(inputLength + (inputLength >> 4) + 64);
+    this.#bytes = new Uint8Array(inputLength);
   }
 
   deliver = (view) => {
