@@ -118,7 +118,8 @@ TEST(ProgressMeter, EndsItsLineForAMessageAndDrawsItAgain)
     quiet.end_line();
     quiet.draw_again();
     quiet.finish(elsewhere.start + 1s);
-    EXPECT_EQ(elsewhere.texts, std::vector<std::string>{"velkor-filter: 1048576 bytes (1.0 MiB) in 1.00 s, 1.0 MiB/s\n"});
+    EXPECT_EQ(elsewhere.texts,
+              std::vector<std::string>{"velkor-filter: 1048576 bytes (1.0 MiB) in 1.00 s, 1.0 MiB/s\n"});
 }
 
 }  // namespace

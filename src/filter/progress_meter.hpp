@@ -47,9 +47,9 @@ private:
     std::uint64_t before_ = 0;  // the bytes of the inputs before the current one
     std::uint64_t done_ = 0;
     std::size_t drawn_width_ = 0;
-    std::string drawn_line_;     // the last line drawn on a terminal, for draw_again()
-    bool line_open_ = false;     // a line is drawn on a terminal and not yet ended
-    bool line_ended_ = false;    // end_line() ended it before the final line
+    std::string drawn_line_;   // the last line drawn on a terminal, for draw_again()
+    bool line_open_ = false;   // a line is drawn on a terminal and not yet ended
+    bool line_ended_ = false;  // end_line() ended it before the final line
 };
 
 // The meter's text for `done` bytes after `seconds`, of `total` (-1: unknown); the final line gives the time
