@@ -22,6 +22,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace velkor::test {
@@ -195,8 +196,8 @@ TEST(OwnVocabulary, TheCApiRefusesBadArguments)
 }
 
 // The engine over `words`, fed in pieces of the lengths given in turn, with the kernel asked for.
-std::string engine_in_pieces(const std::shared_ptr<const engine::vocabulary>& words, direction from,
-                             engine::kernel blocks, std::string_view text, std::span<const std::size_t> lengths)
+std::string engine_in_pieces(const engine::vocabulary_hold& words, direction from, engine::kernel blocks,
+                             std::string_view text, std::span<const std::size_t> lengths)
 {
     engine::word_converter converter(
         words, from == to_velkor ? engine::direction::english_to_velkor : engine::direction::velkor_to_english, blocks);
@@ -241,8 +242,8 @@ TEST(OwnVocabulary, RandomVocabulariesGiveTheReferencesTranslation)
     const std::vector<std::vector<std::size_t>> cuttings = {{}, {1}, {2, 0, 3}, {17}, {7, 64, 1, 0}, {300}};
     for (int n = 0; n < 300; ++n) {
         const random_vocabulary drawn = draw_vocabulary(random);
-        const std::shared_ptr<const engine::vocabulary> engine_words = engine::vocabulary::parse(drawn.file).words;
-        ASSERT_NE(engine_words, nullptr) << drawn.file;
+        const engine::vocabulary_hold engine_words = engine::vocabulary::parse(drawn.file).words;
+        ASSERT_FALSE(engine_words == nullptr) << drawn.file;
         const vocabulary words = vocabulary::parse(drawn.file);
         for (int t = 0; t < 4; ++t) {
             const std::string text = draw_text(random, drawn);
@@ -325,6 +326,26 @@ TEST(OwnVocabulary, ThreadsGoOnWithOneWhereNoCutCanFall)
     EXPECT_EQ(threads_translation(path, words, to_english, 3, 64), expected);
     translator any(words, to_english);
     EXPECT_FALSE(any.cut(std::string_view(text).substr(0, any.cut_window())));
+}
+
+TEST(OwnVocabulary, ThreadsShareOneVocabulary)
+{
+    // Translators made at once over a vocabulary none has used yet, so that its index is made while they wait.
+    std::mt19937 random(20261227);
+    const random_vocabulary drawn = draw_vocabulary(random);
+    const std::string text = draw_text(random, drawn) + draw_text(random, drawn);
+    for (const direction from : {to_velkor, to_english}) {
+        const vocabulary words = vocabulary::parse(drawn.file);
+        const std::string expected = reference_convert(text, drawn.pairs, from);
+        std::vector<std::string> results(8);
+        std::vector<std::thread> threads;
+        for (std::string& result : results)
+            threads.emplace_back([&] { result = translate(text, words, from); });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const std::string& result : results)
+            EXPECT_EQ(result, expected);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The C API of velkor.h over the word converter. Nothing here throws: the converter allocates nothing once
-// made, and the allocations in making it or a vocabulary are caught and reported.
+// The C API of velkor.h over the word converter. Nothing here throws, and the library is compiled without
+// exceptions: every allocation is a nothrow one whose failure is reported.
 
 #include "api/modes.hpp"
 #include "engine/keywords.hpp"
@@ -26,7 +26,7 @@ struct velkor_translator {
 };
 
 struct velkor_vocabulary {
-    std::shared_ptr<const engine::vocabulary> words;
+    engine::vocabulary_hold words;
 };
 
 namespace {
@@ -51,21 +51,20 @@ using velkor::api::engine_rules;
 template <class... Arguments>
 velkor_translator* new_translator(const Arguments&... arguments)
 {
-    void* const memory = ::operator new(sizeof(velkor_translator), std::nothrow);
-    if (memory == nullptr)
-        return nullptr;
-    try {
-        return new (memory) velkor_translator{engine::word_converter(arguments...)};
-    } catch (const std::bad_alloc&) {
-        ::operator delete(memory);
+    auto* const made = new (std::nothrow) velkor_translator{engine::word_converter(arguments...)};
+    if (made != nullptr && !made->converter.ready()) {
+        delete made;
         return nullptr;
     }
+    return made;
 }
 
 // A vocabulary made, or what is wrong with it, as the API reports them.
 velkor_status made_vocabulary(engine::vocabulary::made made, velkor_vocabulary** vocabulary,
                               velkor_vocabulary_error* error)
 {
+    if (made.words == nullptr && made.fault.reason == nullptr)
+        return VELKOR_ERROR_MEMORY;
     if (made.words == nullptr) {
         if (error != nullptr)
             *error = {made.fault.line, made.fault.reason};
@@ -152,14 +151,14 @@ velkor_status velkor_cut(velkor_rules rules, const char* text, size_t size, size
     const auto* const bytes = reinterpret_cast<const unsigned char*>(text);
     if (rules == VELKOR_RULES_CLASSIC)
         return cut_result(engine::cut_classic(bytes, size), cut_at, inside_word);
-    try {
-        const engine::vocabulary& table = *engine::vocabulary::built_in();
-        const engine::vocabulary_index* const both[]
-            = {&table.index(engine::direction::english_to_velkor), &table.index(engine::direction::velkor_to_english)};
-        return cut_result(engine::cut_between_phrases(both, bytes, size), cut_at, inside_word);
-    } catch (const std::bad_alloc&) {
+    const engine::vocabulary_hold table = engine::vocabulary::built_in();
+    if (table == nullptr)
         return VELKOR_ERROR_MEMORY;
-    }
+    const engine::vocabulary_index* const both[]
+        = {table->index(engine::direction::english_to_velkor), table->index(engine::direction::velkor_to_english)};
+    if (both[0] == nullptr || both[1] == nullptr)
+        return VELKOR_ERROR_MEMORY;
+    return cut_result(engine::cut_between_phrases(both, bytes, size), cut_at, inside_word);
 }
 
 size_t velkor_cut_window(void)
@@ -193,22 +192,23 @@ char* velkor_translate(velkor_direction direction, velkor_rules rules, const cha
 {
     if (!is_known(direction, rules) || (input == nullptr && input_size > 0))
         return nullptr;
-    std::unique_ptr<velkor_translator, void (*)(velkor_translator*)> made(velkor_translator_new(direction, rules),
-                                                                          velkor_translator_free);
-    if (made == nullptr)
+    velkor_translator* const translator = velkor_translator_new(direction, rules);
+    if (translator == nullptr)
         return nullptr;
-    velkor_translator& translator = *made;
-    const std::size_t fed_room = translator.converter.output_bound(input_size);
-    const std::size_t finish_room = translator.converter.output_bound(0);
-    if (fed_room == no_bound || fed_room > no_bound - finish_room - 1)
+    const std::size_t fed_room = translator->converter.output_bound(input_size);
+    const std::size_t finish_room = translator->converter.output_bound(0);
+    auto* const output = fed_room == no_bound || fed_room > no_bound - finish_room - 1
+        ? nullptr
+        : static_cast<char*>(std::malloc(fed_room + finish_room + 1));
+    if (output == nullptr) {
+        velkor_translator_free(translator);
         return nullptr;
-    auto* const output = static_cast<char*>(std::malloc(fed_room + finish_room + 1));
-    if (output == nullptr)
-        return nullptr;
+    }
     std::size_t fed = 0;
     std::size_t finished = 0;
-    velkor_feed(&translator, input, input_size, output, fed_room, &fed);
-    velkor_finish(&translator, output + fed, finish_room, &finished);
+    velkor_feed(translator, input, input_size, output, fed_room, &fed);
+    velkor_finish(translator, output + fed, finish_room, &finished);
+    velkor_translator_free(translator);
     const std::size_t size = fed + finished;
     output[size] = '\0';
     if (output_size != nullptr)
@@ -243,11 +243,7 @@ velkor_status velkor_vocabulary_parse(const char* text, size_t size, velkor_voca
     if (vocabulary == nullptr || (text == nullptr && size > 0))
         return VELKOR_ERROR_ARGUMENT;
     *vocabulary = nullptr;
-    try {
-        return made_vocabulary(engine::vocabulary::parse({text, size}), vocabulary, error);
-    } catch (const std::bad_alloc&) {
-        return VELKOR_ERROR_MEMORY;
-    }
+    return made_vocabulary(engine::vocabulary::parse({text, size}), vocabulary, error);
 }
 
 velkor_status velkor_vocabulary_from_pairs(size_t count, const char* const* from, const size_t* from_sizes,
@@ -261,12 +257,7 @@ velkor_status velkor_vocabulary_from_pairs(size_t count, const char* const* from
     for (size_t k = 0; k < count; ++k)
         if ((from[k] == nullptr && from_sizes[k] > 0) || (to[k] == nullptr && to_sizes[k] > 0))
             return VELKOR_ERROR_ARGUMENT;
-    try {
-        return made_vocabulary(engine::vocabulary::from_pairs(count, from, from_sizes, to, to_sizes), vocabulary,
-                               error);
-    } catch (const std::bad_alloc&) {
-        return VELKOR_ERROR_MEMORY;
-    }
+    return made_vocabulary(engine::vocabulary::from_pairs(count, from, from_sizes, to, to_sizes), vocabulary, error);
 }
 
 void velkor_vocabulary_free(velkor_vocabulary* vocabulary)

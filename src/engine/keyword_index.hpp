@@ -15,14 +15,20 @@
 
 namespace velkor::engine {
 
+// Called while the index is built at compile time, where a call of a function that is not constexpr stops the
+// compiler with the reason in its message. It is never defined: the library, built without exceptions,
+// cannot throw one there.
+void table_does_not_fit(const char* reason);
+
 // Walking the vocabulary from row 0 costs up to 563 string comparisons for every word. This open-addressing
 // table, built from `keywords` at compile time, answers the same question (the first row whose column equals
 // the word) with one multiply, one bit of an 8 KiB filter that tells most words of a text are not in it, and
 // for the rest usually a single probe and one 16-byte compare.
 //
-// Only values made of letters alone are entered: a word looked up is always a run of letters, so a value with
-// a space or a hyphen can never equal it. Rows are entered from row 0 upwards and a value already present is
-// not entered again, so the row found is the first that matches.
+// Only keys made of letters alone are entered (a key is a row's word in the column looked up; an entry's
+// value is the word of the other column, its translation): a word looked up is always a run of letters, so a
+// key with a space or a hyphen can never equal it. Rows are entered from row 0 upwards and a key already
+// present is not entered again, so the row found is the first that matches.
 class keyword_index {
 public:
     // Its words are looked up whole: it serves the classic rules, under which no phrase matches.
@@ -53,12 +59,12 @@ public:
             if (!is_letters_only(word))
                 continue;
             if (word.size() > max_key_letters)
-                throw "a vocabulary value is too long to be indexed";
+                table_does_not_fit("a vocabulary word is too long to be indexed");
             const std::string_view value = column(row, other(from));
             if (value.size() > sizeof(entry::value))
-                throw "a vocabulary value is too long to be stored";
+                table_does_not_fit("a vocabulary value is too long to be stored");
             if (!is_lower_letter(value[0]))
-                throw "a vocabulary value must start with a lower-case letter, which a capital raises";
+                table_does_not_fit("a vocabulary value must start with a lower-case letter, which a capital raises");
             unsigned char padded[max_key_letters] = {};
             std::copy(word.begin(), word.end(), padded);
             const key letters = {block_of(padded, 0, word.size()), block_of(padded, 1, word.size())};
@@ -78,7 +84,7 @@ public:
             longest_key_ = std::max(longest_key_, word.size());
         }
         if (2 * entry_count_ > slot_count)
-            throw "the index is too small for the vocabulary";
+            table_does_not_fit("the index is too small for the vocabulary");
     }
 
     // The entry for the `length` letters at `word`, in either case, or null. `word` must have max_key_letters
@@ -108,8 +114,7 @@ public:
         return ((bytes_of(word, 0, length) | bytes_of(word, 1, length)) & case_bits) == 0;
     }
 
-    // The length of the longest value entered: no longer word can be found. Every value starts with a
-    // lower-case letter.
+    // The length of the longest key entered: no longer word can be found.
     constexpr std::size_t longest_key() const { return longest_key_; }
 
     // The most bytes a translation writes per letter of the word it replaces, rounded up.

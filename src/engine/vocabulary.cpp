@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <new>
 
 namespace velkor::engine {
 
@@ -17,8 +19,35 @@ constexpr const char* no_line_end(std::string_view s, const char* reason)
 
 }  // namespace
 
+vocabulary_hold::vocabulary_hold(const vocabulary_hold& other) : held_(other.held_)
+{
+    if (held_ != nullptr)
+        held_->holds_.fetch_add(1, std::memory_order_relaxed);
+}
+
+vocabulary_hold::~vocabulary_hold()
+{
+    if (held_ != nullptr && held_->holds_.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete held_;
+}
+
 vocabulary::vocabulary() = default;
-vocabulary::~vocabulary() = default;
+
+vocabulary::~vocabulary()
+{
+    delete indexes_[0].load(std::memory_order_relaxed);
+    delete indexes_[1].load(std::memory_order_relaxed);
+}
+
+vocabulary* vocabulary::with_room(std::size_t bytes, std::size_t pairs)
+{
+    auto* const words = new (std::nothrow) vocabulary;
+    if (words != nullptr && words->bytes_.take_room(bytes + value_block) && words->starts_.take_room(pairs + 1)
+        && words->from_sizes_.take_room(pairs))
+        return words;
+    delete words;
+    return nullptr;
+}
 
 const char* vocabulary::add(std::string_view from, std::string_view to, bool from_a_file)
 {
@@ -38,25 +67,28 @@ const char* vocabulary::add(std::string_view from, std::string_view to, bool fro
     }
     starts_.push_back(bytes_.size());
     from_sizes_.push_back(static_cast<std::uint8_t>(from.size()));
-    bytes_.insert(bytes_.end(), from.begin(), from.end());
-    bytes_.insert(bytes_.end(), to.begin(), to.end());
+    bytes_.append(from.data(), from.size());
+    bytes_.append(to.data(), to.size());
     return nullptr;
 }
 
-void vocabulary::seal()
+vocabulary::made vocabulary::sealed(vocabulary_hold hold)
 {
-    starts_.push_back(bytes_.size());
-    bytes_.resize(bytes_.size() + value_block, '\0');
+    auto* const words = const_cast<vocabulary*>(hold.get());
+    words->starts_.push_back(words->bytes_.size());
+    const char zeros[value_block] = {};
+    words->bytes_.append(zeros, value_block);
+    return {std::move(hold), {}};
 }
 
 vocabulary::made vocabulary::parse(std::string_view text)
 {
-    auto words = std::make_shared<vocabulary>();
-    // Sized once, so that a large file is not copied again as the vectors grow.
+    // Room for the whole text and a pair a line, taken once, so that a large file is not copied as it grows.
     const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-    words->bytes_.reserve(text.size() + value_block);
-    words->starts_.reserve(lines + 1);
-    words->from_sizes_.reserve(lines);
+    vocabulary_hold hold(with_room(text.size(), lines));
+    auto* const words = const_cast<vocabulary*>(hold.get());
+    if (words == nullptr)
+        return {};
     std::size_t number = 0;
     while (!text.empty()) {
         ++number;
@@ -69,50 +101,67 @@ vocabulary::made vocabulary::parse(std::string_view text)
             continue;
         const std::size_t tab = line.find('\t');
         if (tab == std::string_view::npos)
-            return {nullptr, {number, "no tab"}};
+            return {{}, {number, "no tab"}};
         if (line.find('\t', tab + 1) != std::string_view::npos)
-            return {nullptr, {number, "more than one tab"}};
+            return {{}, {number, "more than one tab"}};
         if (const char* reason = words->add(line.substr(0, tab), line.substr(tab + 1), true))
-            return {nullptr, {number, reason}};
+            return {{}, {number, reason}};
     }
-    words->seal();
-    return {std::move(words), {}};
+    return sealed(std::move(hold));
 }
 
 vocabulary::made vocabulary::from_pairs(std::size_t count, const char* const* from, const std::size_t* from_sizes,
                                         const char* const* to, const std::size_t* to_sizes)
 {
-    auto words = std::make_shared<vocabulary>();
     std::size_t total = 0;
     for (std::size_t k = 0; k < count; ++k)
         total += from_sizes[k] + to_sizes[k];
-    words->bytes_.reserve(total + value_block);
-    words->starts_.reserve(count + 1);
-    words->from_sizes_.reserve(count);
+    vocabulary_hold hold(with_room(total, count));
+    auto* const words = const_cast<vocabulary*>(hold.get());
+    if (words == nullptr)
+        return {};
     for (std::size_t k = 0; k < count; ++k)
         if (const char* reason = words->add({from[k], from_sizes[k]}, {to[k], to_sizes[k]}, false))
-            return {nullptr, {k + 1, reason}};
-    words->seal();
-    return {std::move(words), {}};
+            return {{}, {k + 1, reason}};
+    return sealed(std::move(hold));
 }
 
-const std::shared_ptr<const vocabulary>& vocabulary::built_in()
+vocabulary_hold vocabulary::built_in()
 {
-    static const std::shared_ptr<const vocabulary> table = [] {
-        auto words = std::make_shared<vocabulary>();
+    // Made on first use, and again on a later one if memory was short.
+    static std::mutex making;
+    static vocabulary_hold table;
+    making.lock();
+    if (table == nullptr) {
+        std::size_t bytes = 0;
         for (const keyword_entry& pair : keywords)
-            words->add(pair.english, pair.velkor, true);
-        words->seal();
-        return words;
-    }();
-    return table;
+            bytes += std::strlen(pair.english) + std::strlen(pair.velkor);
+        vocabulary_hold hold(with_room(bytes, keyword_count));
+        if (auto* const words = const_cast<vocabulary*>(hold.get())) {
+            for (const keyword_entry& pair : keywords)
+                words->add(pair.english, pair.velkor, true);
+            table = sealed(std::move(hold)).words;
+        }
+    }
+    vocabulary_hold held = table;
+    making.unlock();
+    return held;
 }
 
-const vocabulary_index& vocabulary::index(direction from) const
+const vocabulary_index* vocabulary::index(direction from) const
 {
-    const auto side = static_cast<std::size_t>(from == direction::velkor_to_english);
-    std::call_once(built_[side], [&] { indexes_[side] = std::make_unique<vocabulary_index>(*this, from); });
-    return *indexes_[side];
+    std::atomic<const vocabulary_index*>& slot = indexes_[from == direction::velkor_to_english ? 1 : 0];
+    if (const vocabulary_index* made = slot.load(std::memory_order_acquire))
+        return made;
+    // Made by one thread while any others wait; tried again on a later call if memory was short.
+    indexing_.lock();
+    const vocabulary_index* made = slot.load(std::memory_order_relaxed);
+    if (made == nullptr) {
+        made = vocabulary_index::make(*this, from);
+        slot.store(made, std::memory_order_release);
+    }
+    indexing_.unlock();
+    return made;
 }
 
 }  // namespace velkor::engine

@@ -1,18 +1,45 @@
 #pragma once
 
+#include "fixed_array.hpp"
 #include "modes.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <mutex>
-#include <optional>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace velkor::engine {
 
+class vocabulary;
 class vocabulary_index;
+
+// A hold on a vocabulary, which the last one frees: the library's translators and callers share one. Counted
+// in the vocabulary itself rather than by std::shared_ptr, whose type information a shared library would
+// export.
+class vocabulary_hold {
+public:
+    vocabulary_hold() = default;
+    // The first hold on a vocabulary just made.
+    explicit vocabulary_hold(vocabulary* made) : held_(made) {}
+    vocabulary_hold(const vocabulary_hold& other);
+    vocabulary_hold(vocabulary_hold&& other) noexcept : held_(other.held_) { other.held_ = nullptr; }
+    vocabulary_hold& operator=(vocabulary_hold other) noexcept
+    {
+        std::swap(held_, other.held_);
+        return *this;
+    }
+    ~vocabulary_hold();
+
+    const vocabulary* get() const { return held_; }
+    const vocabulary& operator*() const { return *held_; }
+    const vocabulary* operator->() const { return held_; }
+    bool operator==(std::nullptr_t) const { return held_ == nullptr; }
+
+private:
+    vocabulary* held_ = nullptr;
+};
 
 // What is wrong with a vocabulary, and where: the line of its text, or the number of its pair, from 1.
 struct vocabulary_fault {
@@ -22,7 +49,7 @@ struct vocabulary_fault {
 
 // A list of word pairs, FROM and TO, as a vocabulary file or a caller gives them, in their order, with the
 // index of each direction built on first use. It never changes once made, so any number of threads may read
-// it and build its indexes at once. Allocations that fail throw std::bad_alloc.
+// it and build its indexes at once. Nothing here throws: memory that is short is reported.
 class vocabulary {
 public:
     // The longest key a file may hold.
@@ -30,9 +57,10 @@ public:
     // The zero bytes past the last value: any value may be read as a block of this many bytes.
     static constexpr std::size_t value_block = 32;
 
-    // One of the two, the vocabulary or what is wrong with the first bad line.
+    // One of the three: the vocabulary, what is wrong with the first bad line, or neither when memory was
+    // short.
     struct made {
-        std::shared_ptr<const vocabulary> words;
+        vocabulary_hold words;
         vocabulary_fault fault;
     };
 
@@ -44,8 +72,8 @@ public:
     static made from_pairs(std::size_t count, const char* const* from, const std::size_t* from_sizes,
                            const char* const* to, const std::size_t* to_sizes);
 
-    // The built-in table as a vocabulary, made on first use.
-    static const std::shared_ptr<const vocabulary>& built_in();
+    // The built-in table as a vocabulary, made on first use; none when memory is short.
+    static vocabulary_hold built_in();
 
     std::size_t size() const { return from_sizes_.size(); }
     std::string_view from(std::size_t row) const { return {bytes_.data() + starts_[row], from_sizes_[row]}; }
@@ -64,8 +92,8 @@ public:
         return from == direction::english_to_velkor ? to(row) : this->from(row);
     }
 
-    // The index that looks up the keys of direction `from`.
-    const vocabulary_index& index(direction from) const;
+    // The index that looks up the keys of direction `from`, made on first use; null when memory was short.
+    const vocabulary_index* index(direction from) const;
 
     vocabulary();
     ~vocabulary();
@@ -73,18 +101,24 @@ public:
     vocabulary& operator=(const vocabulary&) = delete;
 
 private:
+    // A vocabulary with room for `pairs` pairs of `bytes` bytes in all, or null.
+    static vocabulary* with_room(std::size_t bytes, std::size_t pairs);
     // Appends a pair, or tells what is wrong with it.
     const char* add(std::string_view from, std::string_view to, bool from_a_file);
-    void seal();
+    // The vocabulary as made, its pairs ended.
+    static made sealed(vocabulary_hold hold);
 
     // Every pair's FROM and TO, one after another, and past the last a few zero bytes, so that a value can be
     // read in whole blocks.
-    std::vector<char> bytes_;
-    std::vector<std::size_t> starts_;  // where each pair begins in bytes_, and past the last where they end
-    std::vector<std::uint8_t> from_sizes_;
+    fixed_array<char> bytes_;
+    fixed_array<std::size_t> starts_;  // where each pair begins in bytes_, and past the last where they end
+    fixed_array<std::uint8_t> from_sizes_;
 
-    mutable std::once_flag built_[2];
-    mutable std::unique_ptr<vocabulary_index> indexes_[2];
+    mutable std::mutex indexing_;
+    mutable std::atomic<const vocabulary_index*> indexes_[2] = {};
+
+    friend class vocabulary_hold;
+    mutable std::atomic<std::size_t> holds_{1};
 };
 
 }  // namespace velkor::engine

@@ -1,6 +1,7 @@
 #include "vocabulary_index.hpp"
 
 #include <algorithm>
+#include <new>
 
 namespace velkor::engine {
 
@@ -49,21 +50,36 @@ bool same_byte(byte key, byte text)
 }  // namespace
 
 vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : words_(words), from_(from)
+{}
+
+const vocabulary_index* vocabulary_index::make(const vocabulary& words, direction from)
 {
+    auto* const index = new (std::nothrow) vocabulary_index(words, from);
+    if (index != nullptr && !index->build()) {
+        delete index;
+        return nullptr;
+    }
+    return index;
+}
+
+bool vocabulary_index::build()
+{
+    const vocabulary& words = words_;
+    const direction from = from_;
     std::size_t matchable = 0;
     for (std::size_t row = 0; row < words.size(); ++row)
         matchable += can_match(words.key(row, from)) ? 1 : 0;
     // At least as many slots again as entries, and sixteen filter bits a slot, at least as the built-in index
     // has.
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(4096, 2 * (matchable + 1)));
-    slots_.assign(slots, 0);
     slot_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
-    present_.assign(slots / 4, 0);
-    entries_.reserve(matchable + 2);
-    entries_.emplace_back();
-
     // Each key's entry, by row (0 for a key that never matches).
-    std::vector<std::uint32_t> entry_of(words.size(), 0);
+    fixed_array<std::uint32_t> entry_of;
+    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(matchable + 2)
+        || !entry_of.assign_zeros(words.size()))
+        return false;
+    entries_.push_back(entry{});
+
     for (std::size_t row = 0; row < words.size(); ++row) {
         const std::string_view key = words.key(row, from);
         if (!can_match(key))
@@ -77,31 +93,51 @@ vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : wo
         growth_ = std::max(growth_, (words.value(row, from).size() + key.size() - 1) / key.size());
     }
 
-    // The rows of each entry, in their order.
-    std::vector<std::uint32_t> starts(entries_.size() + 1, 0);
+    // The rows of each entry, in their order: a count of each entry's rows, then their starts.
+    fixed_array<std::uint32_t> starts;
+    fixed_array<std::uint32_t> rows;
+    if (!starts.assign_zeros(entries_.size() + 1) || !rows.assign_zeros(words.size()))
+        return false;
     for (const std::uint32_t e : entry_of)
         ++starts[e + 1];
     for (std::size_t e = 1; e < starts.size(); ++e)
         starts[e] += starts[e - 1];
-    std::vector<std::uint32_t> rows(words.size());
-    {
-        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-        for (std::size_t row = 0; row < words.size(); ++row)
-            rows[next[entry_of[row]]++] = static_cast<std::uint32_t>(row);
-    }
+    // Each start moves on past its entry's rows, to the next entry's start, and then back.
+    for (std::size_t row = 0; row < words.size(); ++row)
+        rows[starts[entry_of[row]]++] = static_cast<std::uint32_t>(row);
+    for (std::size_t e = starts.size() - 1; e > 0; --e)
+        starts[e] = starts[e - 1];
+    starts[0] = 0;
     entry_of = {};
 
+    // Keys of letters alone that fold alike are the same key, the first row's taken: such an entry is on the
+    // fast path; every other holds its keys in a group.
     const auto plain = [&](std::uint32_t row) {
         const std::string_view key = words.key(row, from);
         return key.size() < max_key_letters && is_ascii_letters(key);
     };
+    const auto on_fast_path = [&](std::size_t e) {
+        return std::all_of(rows.begin() + starts[e], rows.begin() + starts[e + 1], plain)
+            && words.value(rows[starts[e]], from).size() <= vocabulary::value_block;
+    };
+    std::size_t groups = 0;
+    std::size_t group_bytes = 0;
     for (std::size_t e = 1; e < entries_.size(); ++e) {
-        const auto first = rows.begin() + starts[e];
-        const auto last = rows.begin() + starts[e + 1];
+        if (on_fast_path(e))
+            continue;
+        ++groups;
+        for (std::size_t k = starts[e]; k < starts[e + 1]; ++k)
+            group_bytes += 1 + sizeof(std::uint32_t) + words.key(rows[k], from).size();
+    }
+    if (!group_keys_.take_room(group_bytes) || !group_starts_.take_room(groups + 1))
+        return false;
+
+    for (std::size_t e = 1; e < entries_.size(); ++e) {
+        std::uint32_t* const first = rows.begin() + starts[e];
+        std::uint32_t* const last = rows.begin() + starts[e + 1];
         const std::string_view value = words.value(*first, from);
-        // Keys of letters alone that fold alike are the same key: the first row's is taken.
         entry& made = entries_[e];
-        if (std::all_of(first, last, plain) && value.size() <= vocabulary::value_block) {
+        if (on_fast_path(e)) {
             made.value_first_in_capital = to_upper(value.empty() ? '\0' : value.front());
             if (value.size() <= inline_value) {
                 std::memcpy(made.value, value.data(), value.size());
@@ -119,20 +155,23 @@ vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : wo
         const auto number = static_cast<std::uint32_t>(group_starts_.size() + 1);
         std::memcpy(made.value, &number, sizeof number);
         group_starts_.push_back(group_keys_.size());
-        std::stable_sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
-            return words.key(a, from).size() > words.key(b, from).size();
+        // The longest first, then in their order: std::sort, which takes no memory of its own.
+        std::sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
+            const std::size_t a_size = words.key(a, from).size();
+            const std::size_t b_size = words.key(b, from).size();
+            return a_size != b_size ? a_size > b_size : a < b;
         });
-        for (auto row = first; row != last; ++row) {
+        for (const std::uint32_t* row = first; row != last; ++row) {
             const std::string_view key = words.key(*row, from);
             group_keys_.push_back(static_cast<char>(key.size()));
-            group_keys_.insert(group_keys_.end(), reinterpret_cast<const char*>(&*row),
-                               reinterpret_cast<const char*>(&*row) + sizeof(std::uint32_t));
-            group_keys_.insert(group_keys_.end(), key.begin(), key.end());
+            group_keys_.append(reinterpret_cast<const char*>(row), sizeof *row);
+            group_keys_.append(key.data(), key.size());
         }
     }
     group_starts_.push_back(group_keys_.size());
     // The last entry's held value is read as a whole block too.
-    entries_.emplace_back();
+    entries_.push_back(entry{});
+    return true;
 }
 
 std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t length)

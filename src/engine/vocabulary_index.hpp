@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ascii.hpp"
+#include "fixed_array.hpp"
 #include "modes.hpp"
 #include "rules.hpp"
 #include "vocabulary.hpp"
@@ -11,7 +12,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 namespace velkor::engine {
 
@@ -74,7 +74,8 @@ public:
         bool undecided = false;
     };
 
-    vocabulary_index(const vocabulary& words, direction from);
+    // The index of `words` for direction `from`, or null when memory is short.
+    static const vocabulary_index* make(const vocabulary& words, direction from);
 
     // What find() reads, by value: held in registers by a caller that writes through char pointers, which
     // might otherwise alias the index and have it read again after every write.
@@ -157,18 +158,20 @@ private:
 
     static std::uint64_t hash(block first, std::size_t length) { return (first ^ length) * 0x9E3779B97F4A7C15u; }
 
+    vocabulary_index(const vocabulary& words, direction from);
+    bool build();
     std::uint32_t enter(const unsigned char* word, std::size_t length);
 
     const vocabulary& words_;
     direction from_;
-    std::vector<entry> entries_;          // entry 0 is none's
-    std::vector<std::uint32_t> slots_;    // an entry's number; 0 is an empty slot
-    std::vector<std::uint64_t> present_;  // a bit for each hash prefix of an entry
+    fixed_array<entry> entries_;          // entry 0 is none's
+    fixed_array<std::uint32_t> slots_;    // an entry's number; 0 is an empty slot
+    fixed_array<std::uint64_t> present_;  // a bit for each hash prefix of an entry
     unsigned slot_shift_ = 0;
     // Each group's candidate keys, the longest first, and where each group starts, past the last its end: the keys
     // one after another, so that a group is read in one run: each its size in a byte, its row and its bytes.
-    std::vector<char> group_keys_;
-    std::vector<std::size_t> group_starts_;
+    fixed_array<char> group_keys_;
+    fixed_array<std::size_t> group_starts_;
     std::size_t longest_key_ = 0;
     std::size_t longest_word_ = 0;
     std::size_t growth_ = 1;

@@ -68,17 +68,16 @@ char* copy_as_untranslated(const byte* from, const byte* to, char* out)
 }  // namespace
 
 word_converter::word_converter(direction from, engine::rules rules, kernel blocks)
-    : word_converter(rules == engine::rules::pipeline ? vocabulary::built_in() : nullptr, from, rules, blocks)
+    : word_converter(rules == engine::rules::pipeline ? vocabulary::built_in() : vocabulary_hold(), from, rules, blocks)
 {}
 
-word_converter::word_converter(std::shared_ptr<const vocabulary> words, direction from, kernel blocks)
+word_converter::word_converter(vocabulary_hold words, direction from, kernel blocks)
     : word_converter(std::move(words), from, engine::rules::pipeline, blocks)
 {}
 
-word_converter::word_converter(std::shared_ptr<const vocabulary> words, direction from, engine::rules rules,
-                               kernel blocks)
+word_converter::word_converter(vocabulary_hold words, direction from, engine::rules rules, kernel blocks)
     : index_(index_for(from)), rules_(rules), words_(std::move(words)),
-      phrases_(words_ != nullptr ? &words_->index(from) : nullptr),
+      phrases_(words_ != nullptr ? words_->index(from) : nullptr),
       feed_(words_ != nullptr ? &word_converter::feed_phrases : &word_converter::feed_by<classic_rules>),
       translate_blocks_(words_ != nullptr ? nullptr : blocks_for<classic_rules, keyword_index>(blocks)),
       translate_phrase_blocks_(words_ != nullptr ? blocks_for<pipeline_rules, vocabulary_index>(blocks) : nullptr)

@@ -22,14 +22,17 @@ namespace velkor::engine {
 // text of a phrase that may go on there, so the result never depends on where the pieces end. The classic
 // rules look words up in the built-in table's keyword_index; the pipeline rules in a vocabulary's index, the
 // built-in table's or one of the caller's, phrases included. The text is read in blocks by `blocks`, or by
-// the portable kernel if this CPU cannot run it. Making the built-in table's vocabulary on first use may throw
-// std::bad_alloc, as may a vocabulary's first index.
+// the portable kernel if this CPU cannot run it. Making the built-in table's vocabulary on first use, or a
+// vocabulary's first index, needs memory: without it the converter is not ready, and must not be used.
 class word_converter {
 public:
     word_converter(direction from, engine::rules rules, kernel blocks = chosen_kernel());
 
     // Under the pipeline rules, over `words`, which the converter holds.
-    word_converter(std::shared_ptr<const vocabulary> words, direction from, kernel blocks = chosen_kernel());
+    word_converter(vocabulary_hold words, direction from, kernel blocks = chosen_kernel());
+
+    // Whether the converter has what it translates with.
+    bool ready() const { return rules_ == engine::rules::classic || phrases_ != nullptr; }
 
     // The most bytes a feed() or finish() call writes past the end of the output it returns: a block of the
     // widest kernel copied at the end, and a translation's whole value array.
@@ -58,7 +61,7 @@ public:
 
 private:
     // Under the classic rules without a vocabulary, under the pipeline rules with one.
-    word_converter(std::shared_ptr<const vocabulary> words, direction from, engine::rules rules, kernel blocks);
+    word_converter(vocabulary_hold words, direction from, engine::rules rules, kernel blocks);
 
     using byte = unsigned char;
     template <class Index>
@@ -89,7 +92,7 @@ private:
     const keyword_index& index_;
     engine::rules rules_;
     // The pipeline rules' vocabulary and the index of its direction.
-    std::shared_ptr<const vocabulary> words_;
+    vocabulary_hold words_;
     const vocabulary_index* phrases_ = nullptr;
     // All chosen once, for the rules and the kernel.
     char* (word_converter::*feed_)(std::string_view input, char* out);
