@@ -2,6 +2,9 @@
 
 #include <velkor/velkor.h>
 
+#include <stdlib.h>
+#include <string.h>
+
 velkor_translator* library_translator_new(int to_english, int classic, const velkor_vocabulary* vocabulary)
 {
     if (classic && vocabulary != NULL) {
@@ -65,8 +68,9 @@ static PyObject* translate_at_once(velkor_translator* translator, const char* da
 
 /* A vocabulary whose values are much longer than its keys asks for much room per byte fed. A text whose room
  * would pass most_room, and usual_growth times its size (the built-in table's values are at most five times as
- * long as their words), is fed in pieces that each ask for less, and their translations are joined. */
-enum { most_room = 64 * 1024 * 1024, usual_growth = 8 };
+ * long as their words), is fed in pieces that each ask for at most most_room, through one buffer of that size,
+ * and their translations are gathered in a bytes object that grows as they come. */
+enum { most_room = 4 * 1024 * 1024, usual_growth = 8 };
 
 /* The size of the pieces in which `size` bytes are fed: all of them at once, or fewer for an unusual room. */
 static Py_ssize_t piece_size(const velkor_translator* translator, Py_ssize_t size)
@@ -80,27 +84,60 @@ static Py_ssize_t piece_size(const velkor_translator* translator, Py_ssize_t siz
     }
 }
 
+/* Appends `size` bytes to the `*used` bytes of `*output`, which grows to twice its size at the least. */
+static int append_translation(PyObject** output, Py_ssize_t* used, const char* bytes, size_t size)
+{
+    if (size > (size_t)(PY_SSIZE_T_MAX - *used)) {
+        PyErr_NoMemory();
+        return -1;
+    }
+    const Py_ssize_t needed = *used + (Py_ssize_t)size;
+    const Py_ssize_t capacity = PyBytes_GET_SIZE(*output);
+    if (needed > capacity && _PyBytes_Resize(output, capacity > needed / 2 ? 2 * capacity : needed) < 0)
+        return -1;
+    memcpy(PyBytes_AS_STRING(*output) + *used, bytes, size);
+    *used = needed;
+    return 0;
+}
+
+/* Feeds `length` bytes at `data` through `buffer`, which has room for `room`, or finishes the text when `finish`
+ * is set, and appends the translation to `*output`; -1 with an exception set on failure. */
+static int feed_through(velkor_translator* translator, const char* data, Py_ssize_t length, int finish, char* buffer,
+                        size_t room, PyObject** output, Py_ssize_t* used)
+{
+    size_t written = 0;
+    PyThreadState* const released = length >= library_gil_release_size ? PyEval_SaveThread() : NULL;
+    const velkor_status status = finish ? velkor_finish(translator, buffer, room, &written)
+                                        : velkor_feed(translator, data, (size_t)length, buffer, room, &written);
+    if (released != NULL)
+        PyEval_RestoreThread(released);
+    if (status != VELKOR_OK) {
+        library_raise_status(status);
+        return -1;
+    }
+    return append_translation(output, used, buffer, written);
+}
+
 static PyObject* translate_in_pieces(velkor_translator* translator, const char* data, Py_ssize_t size, int finish,
                                      Py_ssize_t piece)
 {
-    PyObject* const translations = PyList_New(0);
-    if (translations == NULL)
+    /* The bound for a piece is the bound for the finish too, which writes no more than a piece could. */
+    const size_t room = velkor_output_bound(translator, (size_t)piece);
+    char* const buffer = malloc(room);
+    PyObject* output = buffer == NULL ? PyErr_NoMemory() : PyBytes_FromStringAndSize(NULL, size + size / 16 + 64);
+    Py_ssize_t used = 0;
+    int failed = output == NULL;
+    for (Py_ssize_t at = 0; !failed && at < size; at += piece)
+        failed = feed_through(translator, data + at, size - at < piece ? size - at : piece, 0, buffer, room, &output,
+                              &used);
+    if (!failed && finish)
+        failed = feed_through(translator, NULL, 0, 1, buffer, room, &output, &used);
+    free(buffer);
+    if (failed || _PyBytes_Resize(&output, used) < 0) {
+        Py_XDECREF(output);
         return NULL;
-    for (Py_ssize_t at = 0; at < size; at += piece) {
-        const Py_ssize_t length = size - at < piece ? size - at : piece;
-        PyObject* const translation = translate_at_once(translator, data + at, length, finish && at + length == size);
-        const int appended = translation == NULL ? -1 : PyList_Append(translations, translation);
-        Py_XDECREF(translation);
-        if (appended < 0) {
-            Py_DECREF(translations);
-            return NULL;
-        }
     }
-    PyObject* const separator = PyBytes_FromStringAndSize(NULL, 0);
-    PyObject* const joined = separator == NULL ? NULL : PyObject_CallMethod(separator, "join", "(O)", translations);
-    Py_XDECREF(separator);
-    Py_DECREF(translations);
-    return joined;
+    return output;
 }
 
 PyObject* library_translate_piece(velkor_translator* translator, const char* data, Py_ssize_t size, int finish)
