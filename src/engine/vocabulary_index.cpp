@@ -176,8 +176,8 @@ bool vocabulary_index::build()
 
 std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t length)
 {
-    const key letters = {block_of(word, 0, length), block_of(word, 1, length)};
-    const std::uint64_t top = hash(letters[0], length) >> (slot_shift_ - 4);
+    const key letters = {word_blocks::block_of(word, 0, length), word_blocks::block_of(word, 1, length)};
+    const std::uint64_t top = word_blocks::hash(letters[0], length) >> (slot_shift_ - 4);
     present_[top >> 6] |= std::uint64_t{1} << (top & 63);
     std::size_t k = top >> 4;
     for (; slots_[k] != 0; k = (k + 1) & (slots_.size() - 1))

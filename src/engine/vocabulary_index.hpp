@@ -5,6 +5,7 @@
 #include "modes.hpp"
 #include "rules.hpp"
 #include "vocabulary.hpp"
+#include "word_blocks.hpp"
 
 #include <array>
 #include <bit>
@@ -26,11 +27,10 @@ namespace velkor::engine {
 class vocabulary_index {
 public:
     static constexpr bool has_phrases = true;
-    using block = std::uint64_t;
-    static constexpr std::size_t block_size = sizeof(block);
+    using block = word_blocks::block;
+    using key = word_blocks::key;
     // The bytes of a word that the fast compare sees.
-    static constexpr std::size_t max_key_letters = 2 * block_size;
-    using key = std::array<block, 2>;
+    static constexpr std::size_t max_key_letters = word_blocks::max_key_letters;
 
     // An entry fills half a cache line. On the fast path a value of up to inline_value bytes is held in the
     // entry itself, so that the compare and the copy read one line; a longer one, up to a value block, where
@@ -91,12 +91,12 @@ public:
         const entry* find(const unsigned char* word, std::size_t length) const
         {
             const std::size_t compared = length < max_key_letters ? length : max_key_letters;
-            const block first = block_of(word, 0, compared);
+            const block first = word_blocks::block_of(word, 0, compared);
             // The hash's top bits: a slot's number, and four more, which with it pick a bit of the filter.
-            const std::uint64_t top = hash(first, compared) >> (slot_shift - 4);
+            const std::uint64_t top = word_blocks::hash(first, compared) >> (slot_shift - 4);
             if ((present[top >> 6] & (std::uint64_t{1} << (top & 63))) == 0)
                 return nullptr;
-            const block second = block_of(word, 1, compared);
+            const block second = word_blocks::block_of(word, 1, compared);
             for (std::size_t k = top >> 4;; k = (k + 1) & (~std::size_t{0} >> slot_shift)) {
                 if (slots[k] == 0)
                     return nullptr;
@@ -115,13 +115,6 @@ public:
     // there to `end`, at which the text ends when `text_ends`.
     match longest_match(const entry& found, const unsigned char* word, const unsigned char* end, bool text_ends) const;
 
-    // Whether the `length` bytes at `word`, a word found on the fast path, are all capitals; reads
-    // max_key_letters bytes, as find() does.
-    static bool in_capitals(const unsigned char* word, std::size_t length)
-    {
-        return ((bytes_of(word, 0, length) | bytes_of(word, 1, length)) & each_byte(case_bit)) == 0;
-    }
-
     std::string_view value(std::size_t row) const { return words_.value(row, from_); }
 
     // The longest key that can match, and the longest run of word bytes inside one.
@@ -134,30 +127,6 @@ public:
     std::size_t growth() const { return growth_; }
 
 private:
-    static_assert(std::endian::native == std::endian::little, "words are read as little-endian blocks");
-
-    static constexpr std::array<key, max_key_letters + 1> key_masks = [] {
-        std::array<key, max_key_letters + 1> masks{};
-        for (std::size_t n = 0; n <= max_key_letters; ++n)
-            for (std::size_t i = 0; i < n; ++i)
-                masks[n][i / block_size] |= block{0xFF} << (8 * (i % block_size));
-        return masks;
-    }();
-
-    static block bytes_of(const unsigned char* word, std::size_t k, std::size_t length)
-    {
-        block b = 0;
-        std::memcpy(&b, word + k * block_size, block_size);
-        return b & key_masks[length][k];
-    }
-
-    static block block_of(const unsigned char* word, std::size_t k, std::size_t length)
-    {
-        return bytes_of(word, k, length) | (each_byte(case_bit) & key_masks[length][k]);
-    }
-
-    static std::uint64_t hash(block first, std::size_t length) { return (first ^ length) * 0x9E3779B97F4A7C15u; }
-
     vocabulary_index(const vocabulary& words, direction from);
     bool build();
     std::uint32_t enter(const unsigned char* word, std::size_t length);

@@ -68,7 +68,7 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
                                          | (static_cast<unsigned char>(*value.data()) & ~capital));
     // A held value and the rest of its entry, or the vocabulary's bytes, then the next entry or bytes.
     const std::size_t blocks = found.kind <= vocabulary_index::inline_value ? 2 : 4;
-    if (length >= 2 && vocabulary_index::in_capitals(letters, length)) {
+    if (length >= 2 && word_blocks::in_capitals(letters, length)) {
         // Eight bytes at a time, without a loop over letters.
         for (std::size_t k = 0; k < blocks * sizeof(std::uint64_t); k += sizeof(std::uint64_t)) {
             std::uint64_t b = 0;
