@@ -6,6 +6,9 @@ The goals:
               ways, at 0.95 or more of the built-in rate, on prose and on dense text;
   100,000     a vocabulary of 100,000 pairs, a tenth of them phrases, at 0.5 or more of the built-in rate on
               prose, its loading included;
+  one first   100,000 keys that all begin with the word "the" ("the abc", tab, "vabc") against 100,000 keys of
+  word        one word each ("theabc"), each on a text of its keys and values in turn: the ratio of the times,
+              and both times; a word that thousands of keys begin with is looked up about as fast as any other.
   a million   a vocabulary of a million pairs loads with a peak memory of at most 4 times its file's size plus
               16 MiB; its load time is shown (velkor-filter -f FILE --list > /dev/null, less the time to list).
 
@@ -76,6 +79,32 @@ def write_vocabulary(path, pairs, phrases, seed):
             out.write(f"{key}\t{word(rng, rng.randint(3, 12))}\n")
 
 
+def letters_of(n):
+    """The letters for a number, as a sheet's columns are named: a, ..., z, aa, ab, ..."""
+    letters = ""
+    n += 1
+    while n > 0:
+        n, last = divmod(n - 1, 26)
+        letters = chr(ord("a") + last) + letters
+    return letters
+
+
+def write_first_word_vocabulary(path, text_path, joint, text_bytes, seed):
+    """100,000 keys "the" + `joint` + letters, valued "v" + letters, and a text of `text_bytes` of them and their
+    values in turn, drawn at random."""
+    rng = random.Random(seed)
+    keys = [letters_of(n) for n in range(100_000)]
+    with open(path, "w", encoding="ascii") as out:
+        out.writelines(f"the{joint}{letters}\tv{letters}\n" for letters in keys)
+    with open(text_path, "w", encoding="ascii") as out:
+        written = 0
+        while written < text_bytes:
+            letters = rng.choice(keys)
+            token = f"the{joint}{letters} v{letters} "
+            out.write(token)
+            written += len(token)
+
+
 def peak_and_time(argv):
     """Peak resident memory in MiB (GNU time) and wall time of `argv`."""
     start = time.perf_counter()
@@ -123,6 +152,20 @@ def main():
     own = [velkor_filter, "-j", "1", "-f", hundred_thousand, prose]
     print(f"{'100,000 pairs, prose, loading included':<46} "
           f"{ratio([velkor_filter, '-j', '1', prose], own, prose, args.rounds):>7.3f} {'0.5':>6}")
+
+    # Each vocabulary on its own text, read from standard input, the two in turn in each round.
+    runs = []
+    for name, joint in [("one-word", ""), ("first-word", " ")]:
+        vocabulary = os.path.join(folder, f"{name}.tsv")
+        text = os.path.join(folder, f"{name}.txt")
+        write_first_word_vocabulary(vocabulary, text, joint, size // 25, 3)
+        runs.append(([velkor_filter, "-j", "1", "-f", vocabulary], text))
+    rounds = [[run(argv, text) for argv, text in runs] for _ in range(args.rounds)]
+    words_time = statistics.median(one for one, _ in rounds)
+    first_word_time = statistics.median(first for _, first in rounds)
+    print(f"{'100,000 keys of one first word, against words':<46} "
+          f"{statistics.median(one / first for one, first in rounds):>7.3f} {'-':>6}"
+          f"   ({first_word_time:.3f} s against {words_time:.3f} s)")
 
     million = os.path.join(folder, "1000000.tsv")
     write_vocabulary(million, 1_000_000, 10, 2)

@@ -264,6 +264,83 @@ TEST(OwnVocabulary, RandomVocabulariesGiveTheReferencesTranslation)
     }
 }
 
+// The letters for a number, as a sheet's columns are named: a, ..., z, aa, ab, ...
+std::string letters_of(std::size_t n)
+{
+    std::string letters;
+    for (++n; n > 0; n = (n - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('a' + (n - 1) % 26));
+    return letters;
+}
+
+std::string in_capitals(std::string text)
+{
+    for (char& c : text)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return text;
+}
+
+TEST(OwnVocabulary, TensOfThousandsOfKeysThatBeginWithOneWord)
+{
+    // Phrases that begin with "the", keys of every run of up to three letters after it among them, so that each
+    // is the start of longer ones; words that begin with "w" up to a digit; and the keys again in capitals,
+    // which the first pairs win.
+    constexpr std::size_t keys = 50'000;
+    std::string file;
+    for (std::size_t k = 0; k < keys; ++k)
+        file += "the " + letters_of(k) + "\tv" + letters_of(k) + "\nw" + std::to_string(k) + "x\tw" + letters_of(k)
+            + "\n";
+    for (std::size_t k = 0; k < keys; k += 10)
+        file += "THE " + in_capitals(letters_of(k)) + "\tlater\nW" + std::to_string(k) + "X\tlater\n";
+    const vocabulary words = vocabulary::parse(file);
+    const engine::vocabulary_hold engine_words = engine::vocabulary::parse(file).words;
+    ASSERT_FALSE(engine_words == nullptr);
+
+    std::mt19937 random(20261228);
+    std::string text;
+    std::string expected;
+    for (int n = 0; n < 20'000; ++n) {
+        const std::size_t k = std::uniform_int_distribution<std::size_t>(0, keys - 1)(random);
+        const std::string letters = letters_of(k);
+        const std::string capitals = in_capitals(letters);
+        const std::string number = std::to_string(k);
+        switch (n % 6) {
+        case 0:
+            text += "the " + letters;
+            expected += "v" + letters;
+            break;
+        case 1:
+            text += "THE " + capitals;
+            expected += "V" + capitals;
+            break;
+        case 2:
+            // The key ends where the word does, before a digit.
+            text += "The " + letters + "7";
+            expected += "V" + letters + "7";
+            break;
+        case 3:
+            // Longer than every key that begins so: no key, and none inside it.
+            text += "the " + letters + "qqqq";
+            expected += "the " + letters + "qqqq";
+            break;
+        case 4:
+            text += "w" + number + "x W" + number + "X";
+            expected += "w" + letters + " W" + capitals;
+            break;
+        default:
+            text += "w" + number + "xy w" + number;
+            expected += "w" + number + "xy w" + number;
+        }
+        text += n % 7 == 0 ? ".\n" : " ";
+        expected += n % 7 == 0 ? ".\n" : " ";
+    }
+    EXPECT_EQ(translate(text, words, to_velkor), expected);
+    const std::vector<std::size_t> pieces = {7, 64, 1, 0};
+    for (const engine::kernel blocks : kernels_here())
+        EXPECT_EQ(engine_in_pieces(engine_words, to_velkor, blocks, text, pieces), expected)
+            << kernel_name(blocks) << " kernel";
+}
+
 // velkor-filter's threads on a file, as translate_files() runs them: the chunks, and one translator on from
 // where they could not cut.
 std::string threads_translation(const std::filesystem::path& path, const vocabulary& words, direction from,

@@ -41,10 +41,36 @@ bool is_ascii_letters(std::string_view key)
     return std::all_of(key.begin(), key.end(), [](char c) { return is_letter(static_cast<byte>(c)); });
 }
 
-// A byte of a key against a byte of the text: ASCII letters in either case, every other byte exactly.
-bool same_byte(byte key, byte text)
+// A byte of a key matches a byte of the text when both fold alike: ASCII letters in either case, every other
+// byte exactly.
+byte fold(char c)
 {
-    return key == text || (is_letter(key) && (key | case_bit) == (text | case_bit));
+    const auto b = static_cast<byte>(c);
+    return is_letter(b) ? static_cast<byte>(b | case_bit) : b;
+}
+
+// The same as fold(key) == fold(text), in fewer steps.
+bool same_byte(char key, unsigned char text)
+{
+    const auto b = static_cast<byte>(key);
+    return b == text || (is_letter(b) && (b | case_bit) == (text | case_bit));
+}
+
+// The order of a group's keys: by their folded bytes, a key before those it begins, then by row.
+bool folds_before(std::string_view a, std::uint32_t a_row, std::string_view b, std::uint32_t b_row)
+{
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t k = 0; k < common; ++k)
+        if (fold(a[k]) != fold(b[k]))
+            return fold(a[k]) < fold(b[k]);
+    return a.size() != b.size() ? a.size() < b.size() : a_row < b_row;
+}
+
+bool fold_alike(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return fold(x) == fold(y);
+           });
 }
 
 }  // namespace
@@ -121,15 +147,19 @@ bool vocabulary_index::build()
             && words.value(rows[starts[e]], from).size() <= vocabulary::value_block;
     };
     std::size_t groups = 0;
+    std::size_t grouped_keys = 0;
     std::size_t group_bytes = 0;
     for (std::size_t e = 1; e < entries_.size(); ++e) {
         if (on_fast_path(e))
             continue;
         ++groups;
-        for (std::size_t k = starts[e]; k < starts[e + 1]; ++k)
+        for (std::size_t k = starts[e]; k < starts[e + 1]; ++k) {
+            ++grouped_keys;
             group_bytes += 1 + sizeof(std::uint32_t) + words.key(rows[k], from).size();
+        }
     }
-    if (!group_keys_.take_room(group_bytes) || !group_starts_.take_room(groups + 1))
+    if (!group_keys_.take_room(group_bytes) || !key_starts_.take_room(grouped_keys + 1)
+        || !group_starts_.take_room(groups + 1))
         return false;
 
     for (std::size_t e = 1; e < entries_.size(); ++e) {
@@ -154,21 +184,24 @@ bool vocabulary_index::build()
         made.kind = group_of_keys;
         const auto number = static_cast<std::uint32_t>(group_starts_.size() + 1);
         std::memcpy(made.value, &number, sizeof number);
-        group_starts_.push_back(group_keys_.size());
-        // The longest first, then in their order: std::sort, which takes no memory of its own.
+        group_starts_.push_back(key_starts_.size());
+        // std::sort, which takes no memory of its own.
         std::sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
-            const std::size_t a_size = words.key(a, from).size();
-            const std::size_t b_size = words.key(b, from).size();
-            return a_size != b_size ? a_size > b_size : a < b;
+            return folds_before(words.key(a, from), a, words.key(b, from), b);
         });
         for (const std::uint32_t* row = first; row != last; ++row) {
+            // Of keys alike but for case, the first pair's alone.
             const std::string_view key = words.key(*row, from);
+            if (row != first && fold_alike(key, words.key(row[-1], from)))
+                continue;
+            key_starts_.push_back(group_keys_.size());
             group_keys_.push_back(static_cast<char>(key.size()));
             group_keys_.append(reinterpret_cast<const char*>(row), sizeof *row);
             group_keys_.append(key.data(), key.size());
         }
     }
-    group_starts_.push_back(group_keys_.size());
+    group_starts_.push_back(key_starts_.size());
+    key_starts_.push_back(group_keys_.size());
     // The last entry's held value is read as a whole block too.
     entries_.push_back(entry{});
     return true;
@@ -192,33 +225,70 @@ vocabulary_index::match vocabulary_index::longest_match(const entry& found, cons
                                                         const unsigned char* end, bool text_ends) const
 {
     const auto seen = static_cast<std::size_t>(end - word);
-    const char* key_at = group_keys_.data() + group_starts_[found.group() - 1];
-    const char* const last = group_keys_.data() + group_starts_[found.group()];
-    while (key_at != last) {
-        // A candidate: its size, its row and its bytes.
-        const auto size = static_cast<unsigned char>(*key_at);
+    // A key where it starts: its size, its row and its bytes.
+    const auto key_at = [this](std::size_t start) {
+        return std::string_view(group_keys_.data() + start + 1 + sizeof(std::uint32_t),
+                                static_cast<byte>(group_keys_[start]));
+    };
+    const auto row_at = [this](std::size_t start) {
         std::uint32_t row = 0;
-        std::memcpy(&row, key_at + 1, sizeof row);
-        const char* const key = key_at + 1 + sizeof row;
-        key_at = key + size;
-        const std::size_t compared = std::min<std::size_t>(size, seen);
-        std::size_t k = 0;
-        while (k < compared && same_byte(static_cast<byte>(key[k]), word[k]))
-            ++k;
-        if (k < compared)
+        std::memcpy(&row, group_keys_.data() + start + 1, sizeof row);
+        return row;
+    };
+    const std::size_t* first = key_starts_.begin() + group_starts_[found.group() - 1];
+    const std::size_t* last = key_starts_.begin() + group_starts_[found.group()];
+    // The longest key yet that holds the text up to a word's end.
+    match longest{};
+    // [first, last) are the keys that hold the text's first `k` bytes, one of `k` bytes first if there is one;
+    // while there are many, they are narrowed down a byte at a time.
+    constexpr std::ptrdiff_t few_keys = 8;
+    std::size_t k = 0;
+    for (; last - first > few_keys; ++k) {
+        // A key that runs on past the text seen may match, unless the text ends there.
+        if (k == seen) {
+            if (!text_ends)
+                return {.undecided = true};
+            return key_at(*first).size() == seen ? match{seen, row_at(*first), true} : longest;
+        }
+        const char next = static_cast<char>(word[k]);
+        if (key_at(*first).size() == k) {
+            // It matches where the text's word ends.
+            if (!is_word_byte_of(next))
+                longest = {.length = k, .row = row_at(*first), .found = true};
+            ++first;
+        }
+        // The keys' bytes here are in order: those that are the text's lie together, and are all of them when
+        // the first and the last are, as when keys share a word.
+        const byte wanted = fold(next);
+        const auto byte_here = [&](std::size_t key) { return fold(key_at(key)[k]); };
+        if (byte_here(*first) != wanted || byte_here(last[-1]) != wanted) {
+            first = std::partition_point(first, last, [&](std::size_t key) { return byte_here(key) < wanted; });
+            last = std::partition_point(first, last, [&](std::size_t key) { return byte_here(key) == wanted; });
+        }
+    }
+    // The few left, each of `k` bytes or more, the last first: of the keys that hold the text, each is the start
+    // of those after it, so that the first found is the longest.
+    while (first != last) {
+        --last;
+        const std::string_view key = key_at(*last);
+        const std::size_t compared = std::min(key.size(), seen);
+        std::size_t b = k;
+        while (b < compared && same_byte(key[b], word[b]))
+            ++b;
+        if (b < compared)
             continue;
         // The whole key is there, followed by a byte that ends the word, or the text ends with it.
-        if (size < seen) {
-            if (!is_word_byte<pipeline_rules>(word[size]))
-                return {.length = size, .row = row, .found = true};
+        if (key.size() < seen) {
+            if (!is_word_byte_of(static_cast<char>(word[key.size()])))
+                return {.length = key.size(), .row = row_at(*last), .found = true};
             continue;
         }
         if (!text_ends)
             return {.undecided = true};
-        if (size == seen)
-            return {.length = size, .row = row, .found = true};
+        if (key.size() == seen)
+            return {.length = key.size(), .row = row_at(*last), .found = true};
     }
-    return {};
+    return longest;
 }
 
 }  // namespace velkor::engine

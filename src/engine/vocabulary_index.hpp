@@ -22,8 +22,10 @@ namespace velkor::engine {
 // words are (the case bit set in every byte). The entry of a word that is itself a key, of ASCII letters and
 // shorter than the compare, with no other key entered by it, holds its value: the fast path. Every other entry
 // (a phrase begins with the word, the word holds a byte above 0x7F, is too long for the compare, or its value
-// longer than a value block) holds a group of candidate keys, the longest first, which longest_match() compares
-// with the text in turn. A key that does not begin and end with a word byte can never match and is left out.
+// longer than a value block) holds a group of candidate keys, in the order of their bytes with ASCII letters
+// lowered, in which longest_match() narrows down the keys that hold the text a byte at a time, as thousands of
+// phrases may begin with one word, and compares the few left with the text in turn. A key that does not begin
+// and end with a word byte can never match and is left out.
 class vocabulary_index {
 public:
     static constexpr bool has_phrases = true;
@@ -137,9 +139,12 @@ private:
     fixed_array<std::uint32_t> slots_;    // an entry's number; 0 is an empty slot
     fixed_array<std::uint64_t> present_;  // a bit for each hash prefix of an entry
     unsigned slot_shift_ = 0;
-    // Each group's candidate keys, the longest first, and where each group starts, past the last its end: the keys
-    // one after another, so that a group is read in one run: each its size in a byte, its row and its bytes.
+    // Each group's candidate keys, in the order of their bytes with ASCII letters lowered and then of their rows,
+    // so that keys alike but for case stand together, the first pair first: one after another, each its size in
+    // a byte, its row and its bytes, so that a few are read in one run; where each key starts, so that many are
+    // halved, past the last key its end; and where each group's keys start in key_starts_, past the last its end.
     fixed_array<char> group_keys_;
+    fixed_array<std::size_t> key_starts_;
     fixed_array<std::size_t> group_starts_;
     std::size_t longest_key_ = 0;
     std::size_t longest_word_ = 0;

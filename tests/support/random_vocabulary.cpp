@@ -66,18 +66,19 @@ std::string in_some_case(std::mt19937& random, std::string text)
     return text;
 }
 
+// A key of a crowd that begins with `head`: a phrase, or a word that `head` begins up to a digit.
+std::string draw_crowd_key(std::mt19937& random, const std::string& head)
+{
+    static const char* const joints[] = {" ", " ", "-", "'", "1", "23", "4 "};
+    return head + pick(random, joints) + draw_word(random);
+}
+
 }  // namespace
 
 random_vocabulary draw_vocabulary(std::mt19937& random)
 {
     random_vocabulary words;
-    const int count = 1 + percent(random) % 40;
-    for (int k = 0; k < count; ++k) {
-        reference_pair pair{draw_key(random), draw_value(random)};
-        if (pair.to.empty() || percent(random) < 30) {
-            // The way back needs keys too: a word or phrase of the same kind.
-            pair.to = draw_key(random);
-        }
+    const auto add = [&](reference_pair pair) {
         // Now and then a key again, in another case.
         if (!words.pairs.empty() && percent(random) < 10)
             pair.from = in_some_case(random, pick(random, words.pairs).from);
@@ -85,6 +86,25 @@ random_vocabulary draw_vocabulary(std::mt19937& random)
         if (percent(random) < 5)
             words.file += percent(random) < 50 ? "# a comment\n" : "\n";
         words.pairs.push_back(std::move(pair));
+    };
+    const int count = 1 + percent(random) % 40;
+    for (int k = 0; k < count; ++k) {
+        reference_pair pair{draw_key(random), draw_value(random)};
+        if (pair.to.empty() || percent(random) < 30) {
+            // The way back needs keys too: a word or phrase of the same kind.
+            pair.to = draw_key(random);
+        }
+        add(std::move(pair));
+    }
+    // Now and then crowds of keys that begin with one word, both ways, as thousands of phrases of a word list
+    // begin with "the".
+    if (percent(random) < 20) {
+        const std::string head = draw_word(random);
+        const std::string head_back = draw_word(random);
+        for (int k = 100 + 3 * percent(random); k > 0; --k) {
+            std::string value = percent(random) < 50 ? draw_crowd_key(random, head_back) : draw_value(random);
+            add({draw_crowd_key(random, head), value.empty() ? draw_key(random) : std::move(value)});
+        }
     }
     return words;
 }

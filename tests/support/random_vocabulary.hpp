@@ -11,7 +11,8 @@ namespace velkor::test {
 // A vocabulary drawn at random to try the rules on: short keys from a few letters, a byte above 0x7F and
 // capitals, so that keys share first words, differ only in case and run into each other; phrases of up to
 // three words joined by spaces, hyphens and apostrophes; now and then a key too long for the fast compare,
-// one that can never match, an empty value or a long one.
+// one that can never match, an empty value or a long one; and now and then a crowd of a hundred keys or more
+// that begin with one word, which a word list's phrases often do.
 struct random_vocabulary {
     std::vector<reference_pair> pairs;
     std::string file;  // the pairs as a vocabulary file's text
