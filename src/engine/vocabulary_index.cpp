@@ -75,7 +75,7 @@ bool vocabulary_index::build()
     slot_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
     // Each key's entry, by row (0 for a key that never matches).
     fixed_array<std::uint32_t> entry_of;
-    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(matchable + 2)
+    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(matchable + 1)
         || !entry_of.assign_zeros(words.size()))
         return false;
     entries_.push_back(entry{});
@@ -118,7 +118,7 @@ bool vocabulary_index::build()
     };
     const auto on_fast_path = [&](std::size_t e) {
         return std::all_of(rows.begin() + starts[e], rows.begin() + starts[e + 1], plain)
-            && words.value(rows[starts[e]], from).size() <= vocabulary::value_block;
+            && words.value(rows[starts[e]], from).size() <= inline_value;
     };
     std::size_t groups = 0;
     std::size_t group_bytes = 0;
@@ -138,17 +138,10 @@ bool vocabulary_index::build()
         const std::string_view value = words.value(*first, from);
         entry& made = entries_[e];
         if (on_fast_path(e)) {
-            made.value_first_in_capital = to_upper(value.empty() ? '\0' : value.front());
-            if (value.size() <= inline_value) {
-                std::memcpy(made.value, value.data(), value.size());
-                made.kind = static_cast<std::uint8_t>(value.size());
-            } else {
-                const char* const at = value.data();
-                const auto size = static_cast<std::uint32_t>(value.size());
-                std::memcpy(made.value, &at, sizeof at);
-                std::memcpy(made.value + sizeof at, &size, sizeof size);
-                made.kind = held_value;
-            }
+            const char first_byte = value.empty() ? '\0' : value.front();
+            made.capital_flip = static_cast<unsigned char>(to_upper(first_byte) ^ first_byte);
+            std::memcpy(made.value, value.data(), value.size());
+            made.kind = static_cast<std::uint8_t>(value.size());
             continue;
         }
         made.kind = group_of_keys;
@@ -169,8 +162,6 @@ bool vocabulary_index::build()
         }
     }
     group_starts_.push_back(group_keys_.size());
-    // The last entry's held value is read as a whole block too.
-    entries_.push_back(entry{});
     return true;
 }
 
