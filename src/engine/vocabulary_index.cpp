@@ -154,12 +154,18 @@ bool vocabulary_index::build()
             const std::size_t b_size = words.key(b, from).size();
             return a_size != b_size ? a_size > b_size : a < b;
         });
+        std::uint64_t followers = 0;
         for (const std::uint32_t* row = first; row != last; ++row) {
             const std::string_view key = words.key(*row, from);
+            const std::size_t word = first_word_size(key);
+            followers |= word < key.size() && word < max_key_letters
+                ? entry::follower_bit(reinterpret_cast<const unsigned char*>(key.data()) + word)
+                : ~std::uint64_t{0};
             group_keys_.push_back(static_cast<char>(key.size()));
             group_keys_.append(reinterpret_cast<const char*>(row), sizeof *row);
             group_keys_.append(key.data(), key.size());
         }
+        std::memcpy(made.value + entry::followers_at, &followers, sizeof followers);
     }
     group_starts_.push_back(group_keys_.size());
     return true;

@@ -53,6 +53,25 @@ public:
             std::memcpy(&number, value, sizeof number);
             return number;
         }
+        // Whether a key of the group may match the word that ends at `word_end`, which has two bytes readable:
+        // a key that is the word alone or runs past the compare always may; a phrase only when the text after
+        // the word goes on as it does, told by a bit of a filter of the two bytes after its first word. Most
+        // words that begin a phrase are common words, which a text mostly follows otherwise.
+        bool may_match_at(const unsigned char* word_end) const
+        {
+            std::uint64_t followers = 0;
+            std::memcpy(&followers, value + followers_at, sizeof followers);
+            return (followers & follower_bit(word_end)) != 0;
+        }
+        // The bit of the filter for the two bytes at `after`, a key's or the text's, the second in lower case.
+        static std::uint64_t follower_bit(const unsigned char* after)
+        {
+            const unsigned pair = after[0] | (unsigned{after[1]} | case_bit) << 8;
+            return std::uint64_t{1} << ((pair * 0x9E3779B1u) >> 26);
+        }
+        // Where a group's filter is held, after its number; all its bits are set when a key may match whatever
+        // follows the word.
+        static constexpr std::size_t followers_at = sizeof(std::uint32_t);
         std::string_view translation() const { return {value, kind}; }
     };
 

@@ -38,7 +38,8 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
 
 // The way off the fast path, for an index whose entries may stand for phrases: a word whose entry holds a group
 // of keys, the longest of which that matches is translated, if any. Kept out of line, so that the fast path
-// keeps its registers.
+// keeps its registers; and taken only when the text after the word, which ends at `word_end`, lets a key of
+// the group match, since the words that begin phrases are often common ones.
 inline bool leaves_fast_path(const keyword_index::entry& /*found*/)
 {
     return false;
@@ -47,6 +48,16 @@ inline bool leaves_fast_path(const keyword_index::entry& /*found*/)
 inline bool leaves_fast_path(const vocabulary_index::entry& found)
 {
     return found.in_group();
+}
+
+inline bool may_match_at(const keyword_index::entry& /*found*/, const unsigned char* /*word_end*/)
+{
+    return false;
+}
+
+inline bool may_match_at(const vocabulary_index::entry& found, const unsigned char* word_end)
+{
+    return found.may_match_at(word_end);
 }
 
 // Where a phrase's translation ends in the text and in the output; a null output when no key matched.
@@ -123,17 +134,19 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
             const auto length = static_cast<std::size_t>(word_end - word);
             const typename Index::entry* const found = lookup.find(word, length);
             if (found != nullptr && leaves_fast_path(*found)) [[unlikely]] {
-                // The text before the word is copied as it would be without a translation.
-                for (; copied < word; copied += Blocks::gap_width)
-                    blocks.template copy_gap<Rules>(copied, out + (copied - in));
-                const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
-                if (step.out != nullptr) {
-                    out = step.out;
-                    in = step.in;
-                    if (in != word_end)
-                        return {in, out, nullptr, true};
-                    copied = word_end;
-                    blocks.start_gap();
+                if (may_match_at(*found, word_end)) {
+                    // The text before the word is copied as it would be without a translation.
+                    for (; copied < word; copied += Blocks::gap_width)
+                        blocks.template copy_gap<Rules>(copied, out + (copied - in));
+                    const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
+                    if (step.out != nullptr) {
+                        out = step.out;
+                        in = step.in;
+                        if (in != word_end)
+                            return {in, out, nullptr, true};
+                        copied = word_end;
+                        blocks.start_gap();
+                    }
                 }
             } else if (found != nullptr) {
                 for (; copied < word; copied += Blocks::gap_width)
