@@ -155,17 +155,24 @@ bool vocabulary_index::build()
             return a_size != b_size ? a_size > b_size : a < b;
         });
         std::uint64_t followers = 0;
+        std::uint16_t word_keys = entry::no_word_key;
         for (const std::uint32_t* row = first; row != last; ++row) {
             const std::string_view key = words.key(*row, from);
             const std::size_t word = first_word_size(key);
-            followers |= word < key.size() && word < max_key_letters
-                ? entry::follower_bit(reinterpret_cast<const unsigned char*>(key.data()) + word)
-                : ~std::uint64_t{0};
+            if (word >= max_key_letters)
+                followers = ~std::uint64_t{0};
+            else if (word < key.size())
+                followers |= entry::follower_bit(reinterpret_cast<const unsigned char*>(key.data()) + word);
+            else if (word_keys == entry::no_word_key) {
+                const std::size_t at = group_keys_.size() - group_starts_[group_starts_.size() - 1];
+                word_keys = at < entry::no_word_key ? static_cast<std::uint16_t>(at) : 0;
+            }
             group_keys_.push_back(static_cast<char>(key.size()));
             group_keys_.append(reinterpret_cast<const char*>(row), sizeof *row);
             group_keys_.append(key.data(), key.size());
         }
         std::memcpy(made.value + entry::followers_at, &followers, sizeof followers);
+        std::memcpy(made.value + entry::word_keys_at, &word_keys, sizeof word_keys);
     }
     group_starts_.push_back(group_keys_.size());
     return true;
@@ -186,10 +193,12 @@ std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t len
 }
 
 vocabulary_index::match vocabulary_index::longest_match(const entry& found, const unsigned char* word,
-                                                        const unsigned char* end, bool text_ends) const
+                                                        const unsigned char* end, bool text_ends,
+                                                        bool word_keys_only) const
 {
     const auto seen = static_cast<std::size_t>(end - word);
-    const char* key_at = group_keys_.data() + group_starts_[found.group() - 1];
+    const char* key_at
+        = group_keys_.data() + group_starts_[found.group() - 1] + (word_keys_only ? found.word_keys() : 0);
     const char* const last = group_keys_.data() + group_starts_[found.group()];
     while (key_at != last) {
         // A candidate: its size, its row and its bytes.

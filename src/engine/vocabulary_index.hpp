@@ -53,15 +53,25 @@ public:
             std::memcpy(&number, value, sizeof number);
             return number;
         }
-        // Whether a key of the group may match the word that ends at `word_end`, which has two bytes readable:
-        // a key that is the word alone or runs past the compare always may; a phrase only when the text after
-        // the word goes on as it does, told by a bit of a filter of the two bytes after its first word. Most
-        // words that begin a phrase are common words, which a text mostly follows otherwise.
-        bool may_match_at(const unsigned char* word_end) const
+        // Whether a phrase of the group may match at the word that ends at `word_end`, which has two bytes
+        // readable: only when the text after the word goes on as one does, told by a bit of a filter of the two
+        // bytes after a phrase's first word. Most words that begin a phrase are common words, which a text
+        // mostly follows otherwise. A group whose first word runs past the compare has every bit set.
+        bool phrase_may_match_at(const unsigned char* word_end) const
         {
             std::uint64_t followers = 0;
             std::memcpy(&followers, value + followers_at, sizeof followers);
             return (followers & follower_bit(word_end)) != 0;
+        }
+        // Whether a key of the group is the word alone.
+        bool has_word_key() const { return word_keys() != no_word_key; }
+        // Where in the group its keys that are the word alone begin, after its phrases: no_word_key when it has
+        // none, and the group's start when that is too far to be told in 16 bits.
+        std::uint16_t word_keys() const
+        {
+            std::uint16_t at = 0;
+            std::memcpy(&at, value + word_keys_at, sizeof at);
+            return at;
         }
         // The bit of the filter for the two bytes at `after`, a key's or the text's, the second in lower case.
         static std::uint64_t follower_bit(const unsigned char* after)
@@ -69,9 +79,10 @@ public:
             const unsigned pair = after[0] | (unsigned{after[1]} | case_bit) << 8;
             return std::uint64_t{1} << ((pair * 0x9E3779B1u) >> 26);
         }
-        // Where a group's filter is held, after its number; all its bits are set when a key may match whatever
-        // follows the word.
+        // A group's number, its filter and where its keys that are the word alone begin.
         static constexpr std::size_t followers_at = sizeof(std::uint32_t);
+        static constexpr std::size_t word_keys_at = followers_at + sizeof(std::uint64_t);
+        static constexpr std::uint16_t no_word_key = 0xFFFF;
         std::string_view translation() const { return {value, kind}; }
     };
 
@@ -123,7 +134,9 @@ public:
 
     // The longest key of the group of `found`, the entry of the word at `word`, that matches the text from
     // there to `end`, at which the text ends when `text_ends`.
-    match longest_match(const entry& found, const unsigned char* word, const unsigned char* end, bool text_ends) const;
+    // Only its keys that are the word alone are compared when `word_keys_only`.
+    match longest_match(const entry& found, const unsigned char* word, const unsigned char* end, bool text_ends,
+                        bool word_keys_only = false) const;
 
     std::string_view value(std::size_t row) const { return words_.value(row, from_); }
 

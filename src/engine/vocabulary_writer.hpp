@@ -75,8 +75,8 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
     }
     // Flipped by a mask rather than branched on: a word's first letter is a capital or not at random, and a
     // capital's case bit is clear.
-    const auto first = static_cast<char>(static_cast<unsigned char>(found.value[0])
-                                         ^ (found.capital_flip & ~letters[0]));
+    const auto first
+        = static_cast<char>(static_cast<unsigned char>(found.value[0]) ^ (found.capital_flip & ~letters[0]));
     std::memcpy(out, found.value, held);
     *out = first;
     return out + found.kind;

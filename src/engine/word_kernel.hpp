@@ -50,6 +50,7 @@ inline bool leaves_fast_path(const vocabulary_index::entry& found)
     return found.in_group();
 }
 
+// Whether a key of the group of `found` may match at the word that ends at `word_end`.
 inline bool may_match_at(const keyword_index::entry& /*found*/, const unsigned char* /*word_end*/)
 {
     return false;
@@ -57,7 +58,7 @@ inline bool may_match_at(const keyword_index::entry& /*found*/, const unsigned c
 
 inline bool may_match_at(const vocabulary_index::entry& found, const unsigned char* word_end)
 {
-    return found.may_match_at(word_end);
+    return found.has_word_key() || found.phrase_may_match_at(word_end);
 }
 
 // Where a phrase's translation ends in the text and in the output; a null output when no key matched.
@@ -66,13 +67,16 @@ struct phrase_step {
     char* out;
 };
 
-// Reads on from `word` up to `end`, which the kernel leaves far enough that no match is undecided, and writes
-// the translation of the key matched at `out`.
+// Reads on from the word at `word` up to `end`, which the kernel leaves far enough that no match is undecided,
+// and writes the translation of the key matched at `out`: a phrase only if the text after the word lets one.
 [[gnu::noinline]] inline phrase_step translate_phrase(const vocabulary_index& index,
                                                       const vocabulary_index::entry& found, const unsigned char* word,
                                                       const unsigned char* end, char* out)
 {
-    const vocabulary_index::match key = index.longest_match(found, word, end, false);
+    // Found again here rather than passed, which would cost the fast path a register.
+    const unsigned char* const word_end = std::find_if_not(word, end, is_word_byte<pipeline_rules>);
+    const bool word_keys_only = !found.phrase_may_match_at(word_end);
+    const vocabulary_index::match key = index.longest_match(found, word, end, false, word_keys_only);
     if (!key.found)
         return {word, nullptr};
     return {word + key.length, write_match(index, word, key, out)};
