@@ -18,11 +18,17 @@
   const translationView = blockView(translationBox);
   const translationLabel = byId("translation-label");
   const status = byId("translation-status");
+  const actionNote = byId("action-note");
+  const copyButton = byId("copy");
+  const saveButton = byId("save");
+  const fileNote = byId("file-note");
   const announcer = byId("announcer");
   const fileInput = byId("open-file");
   const search = byId("search");
   const pairCount = byId("pair-count");
-  const pairRows = byId("pairs").tBodies[0];
+  const pairTable = byId("pairs");
+  const pairRows = pairTable.tBodies[0];
+  const noMatch = byId("no-match");
 
   const languages = ["English", "Velkor"];
   // A page opened from disk may start a module worker from a data: URL, but not from a file or a blob.
@@ -41,33 +47,64 @@
   const nothing = { translation: "", bytes: new Uint8Array(0) };
   let shown = nothing;
   let fileStem = "";
-  // A text box keeps its lines apart with "\n" alone: an opened file's own line ends are kept for its
-  // translation as long as its text in the box is left as it is.
-  let opened = { text: "", inBox: null };
+  // The bytes whose text the box holds, an opened file's or a translation's swapped into it, as long as the
+  // box is left as it is: they are translated, not the box's text, which has its lines apart with "\n"
+  // alone and shows bytes that are not UTF-8 as U+FFFD. `what` names them.
+  let held = null;
   let searchTimer = 0;
 
   const chosen = (name) => Number(settings.elements[name].value);
   const bytes = (count) => `${numbers.format(count)} ${count === 1 ? "byte" : "bytes"}`;
+  const asShown = new TextDecoder("utf-8", { ignoreBOM: true });
+  const strictly = new TextDecoder("utf-8", { ignoreBOM: true, fatal: true });
+
+  function isUtf8(bytes, text) {
+    if (!text.includes("\uFFFD")) return true;
+    try {
+      strictly.decode(bytes);
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  // Puts the text of `bytes` into the box, to be translated as those bytes until it is edited.
+  function hold(bytes, what, text = asShown.decode(bytes)) {
+    source.value = text;
+    held = { bytes, what, utf8: isUtf8(bytes, text) };
+    fileNote.textContent = held.utf8
+      ? ""
+      : `${what} is not UTF-8: its translation, and a saved one, keep its bytes as they are, and the boxes show ` +
+        "those that are not UTF-8 as �. Once you edit the text, it is translated as you see it, � included.";
+    fileNote.hidden = held.utf8;
+  }
+
+  function textEdited() {
+    if (held !== null && !held.utf8)
+      fileNote.textContent = `The text is edited: it is translated as you see it, with � where ${held.what} was not UTF-8.`;
+    if (source.classList.contains("empty")) fileNote.hidden = true;
+    held = null;
+  }
 
   function sendText() {
-    const inBox = source.value;
-    const text = inBox === opened.inBox ? opened.text : inBox;
+    const input = held?.bytes ?? source.value;
+    const size = input.length;
     translating = true;
     textChanged = false;
-    if (text.length >= longText) {
-      status.textContent = `Translating ${numbers.format(text.length)} characters…`;
-      if (announceNext || Math.abs(text.length - lastSentLength) >= longText)
-        announcer.textContent = translatingLongText;
+    if (size >= longText) {
+      status.textContent = `Translating ${numbers.format(size)} ${held === null ? "characters" : "bytes"}…`;
+      if (announceNext || Math.abs(size - lastSentLength) >= longText) announcer.textContent = translatingLongText;
     }
     announceNext = false;
-    lastSentLength = text.length;
-    worker.postMessage({ text, toEnglish: chosen("direction") === 1, classic: chosen("rules") === 1 });
+    lastSentLength = size;
+    worker.postMessage({ input, toEnglish: chosen("direction") === 1, classic: chosen("rules") === 1 });
   }
 
   // The text goes to the worker after the frame that shows the change: reading and copying a long text out of
   // the box would hold that frame back, and the keys typed before it are sent together.
   function requestTranslation() {
     textChanged = true;
+    actionNote.textContent = "";
     translationBox.setAttribute("aria-busy", "true");
     if (!ready || translating || sendPending) return;
     sendPending = true;
@@ -99,6 +136,7 @@
             : `${bytes(result.inputBytes)} in, ${bytes(result.bytes.length)} out, in ${result.milliseconds.toFixed(1)} ms`;
       }
     }
+    copyButton.disabled = saveButton.disabled = shown.bytes.length === 0;
     if (!translating) {
       translationBox.setAttribute("aria-busy", "false");
       if (announcer.textContent === translatingLongText) announcer.textContent = "The translation is ready.";
@@ -112,11 +150,22 @@
     source.setAttribute("aria-placeholder", `Type or paste ${languages[direction]} here`);
   }
 
+  function swap() {
+    const { translation, bytes } = shown;
+    const what = held === null ? "The translation" : `The translation of ${held.what}`;
+    settings.elements.direction.value = String(1 - chosen("direction"));
+    nameLanguages();
+    hold(bytes, what, translation);
+    announcer.textContent = `Swapped: ${languages[chosen("direction")]} to ${languages[1 - chosen("direction")]}.`;
+    announceNext = true;
+    requestTranslation();
+  }
+
   async function copyTranslation() {
     const text = shown.translation;
     try {
       await navigator.clipboard.writeText(text);
-      announcer.textContent = "Translation copied.";
+      actionNote.textContent = "Translation copied.";
     } catch {
       // Without clipboard access (some browsers refuse it to a page opened from disk), the old way still works.
       const putText = (event) => {
@@ -126,7 +175,7 @@
       document.addEventListener("copy", putText, { once: true });
       const copied = document.execCommand("copy");
       document.removeEventListener("copy", putText);
-      announcer.textContent = copied
+      actionNote.textContent = copied
         ? "Translation copied."
         : "The browser refused to copy: select the translation and press Ctrl+C.";
     }
@@ -140,21 +189,19 @@
     link.click();
     // The browser has taken the file once the click is handled.
     setTimeout(() => URL.revokeObjectURL(link.href));
-    announcer.textContent = `Translation saved as ${link.download}.`;
+    actionNote.textContent = `Translation saved as ${link.download}.`;
   }
 
   async function openFile(file) {
     if (file === undefined) return;
     try {
-      const text = new TextDecoder("utf-8", { ignoreBOM: true }).decode(await file.arrayBuffer());
-      source.value = text;
-      opened = { text, inBox: source.value };
+      hold(new Uint8Array(await file.arrayBuffer()), file.name);
     } catch (error) {
       announcer.textContent = `${file.name} cannot be read: ${error.message}`;
       return;
     }
     fileStem = file.name.replace(/\.[^.]*$/, "");
-    announcer.textContent = `${file.name} opened.`;
+    announcer.textContent = `${file.name} opened.${held.utf8 ? "" : ` ${fileNote.textContent}`}`;
     announceNext = true;
     requestTranslation();
   }
@@ -182,7 +229,12 @@
     }
     const total = pairRows.rows.length;
     const all = `${numbers.format(total)} pairs`;
-    pairCount.textContent = query === "" ? all : `${shownPairs} of ${all} match “${query}”`;
+    if (query === "") pairCount.textContent = all;
+    else if (shownPairs === 0) pairCount.textContent = `None of the ${all} matches “${query}”`;
+    else pairCount.textContent = `${shownPairs} of ${all} match “${query}”`;
+    pairTable.hidden = shownPairs === 0;
+    noMatch.hidden = shownPairs > 0;
+    noMatch.textContent = shownPairs > 0 ? "" : `No pair matches “${query}”.`;
   }
 
   function start({ version, vocabulary }) {
@@ -202,11 +254,15 @@
     announceNext = true;
     requestTranslation();
   });
-  source.addEventListener("input", requestTranslation);
+  source.addEventListener("input", () => {
+    textEdited();
+    requestTranslation();
+  });
   // The box's name is no <label>, which only a form control has: a click on it still puts the caret in the box.
   sourceLabel.addEventListener("click", () => source.focus());
-  byId("copy").addEventListener("click", copyTranslation);
-  byId("save").addEventListener("click", saveTranslation);
+  copyButton.addEventListener("click", copyTranslation);
+  saveButton.addEventListener("click", saveTranslation);
+  byId("swap").addEventListener("click", swap);
   byId("open").addEventListener("click", () => fileInput.click());
   fileInput.addEventListener("change", () => {
     openFile(fileInput.files[0]);

@@ -6,9 +6,11 @@
   // A byte order mark at the start of a translation is part of it, not a hint to drop.
   const decoder = new TextDecoder("utf-8", { ignoreBOM: true });
 
-  self.onmessage = ({ data: { text, toEnglish, classic } }) => {
+  // `input` is a text, or the bytes of a file, which are translated as velkor-filter does: bytes that are not
+  // UTF-8 pass as they are, and show as U+FFFD.
+  self.onmessage = ({ data: { input: given, toEnglish, classic } }) => {
     const started = performance.now();
-    const input = encoder.encode(text);
+    const input = typeof given === "string" ? encoder.encode(given) : given;
     try {
       const output = translate(input, { toEnglish, classic });
       const translation = decoder.decode(output);

@@ -2,7 +2,7 @@
 // is held in several paragraphs: each step's text in the box is what a text box would hold after the same
 // keys, worked out here from the text alone, and the translation follows it. A screen reader finds a
 // labelled, multi-line text box.
-import { paste, settled, valueOf } from "./driver.mjs";
+import { paste, putOnClipboard, settled, valueOf } from "./driver.mjs";
 
 // 800 lines of 20 characters, none wrapped in the box: more than one paragraph's worth, so that keys work
 // across a paragraph's edge, which falls after line 779.
@@ -22,17 +22,6 @@ async function press(tab, ...chord) {
 
 async function repeat(tab, key, times) {
   for (let time = 0; time < times; ++time) await tab.keyboard.press(key);
-}
-
-async function putOnClipboard(tab, value) {
-  await tab.evaluate((value) => {
-    const putText = (event) => {
-      event.clipboardData.setData("text/plain", value);
-      event.preventDefault();
-    };
-    document.addEventListener("copy", putText, { once: true });
-    document.execCommand("copy");
-  }, value);
 }
 
 // From the end of the text to the start of the last paragraph's first line.

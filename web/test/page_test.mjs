@@ -13,6 +13,7 @@ import { megabyteText } from "./corpus.mjs";
 import { choose, defaultPage, directionNames, openPage, paste, repository, settled, textOf, type } from "./driver.mjs";
 import { checkEditing } from "./editing.mjs";
 import { checkFiles } from "./file_checks.mjs";
+import { checkCopyAndSwap, checkFirstSight } from "./first_use.mjs";
 import { checkResponsiveness } from "./responsiveness.mjs";
 import { Verdicts } from "./verdicts.mjs";
 
@@ -117,15 +118,20 @@ async function checkSearch(tab) {
   check("the announced count is the number of pairs shown", count.startsWith(expectedCount), count);
   const live = await tab.$eval("#pair-count", (element) => element.getAttribute("aria-live"));
   check("the count is announced", live === "polite", `aria-live ${live}`);
-}
 
-async function checkCopy(tab) {
-  await paste(tab, "girl");
-  await tab.$eval("#announcer", (announcer) => (announcer.textContent = ""));
-  await tab.click("#copy");
-  await tab.waitForFunction(() => document.getElementById("announcer").textContent !== "");
-  const said = await textOf(tab, "#announcer");
-  check("the copy button says what it did", /copied|Ctrl\+C/.test(said), said);
+  await tab.$eval("#search", (field) => (field.value = ""));
+  await tab.type("#search", "qqq");
+  await tab.waitForFunction(() => document.getElementById("pair-count").textContent.includes("qqq"));
+  const none = {
+    rows: (await visiblePairs()).length,
+    table: await tab.$eval("#pairs", (table) => table.checkVisibility()),
+    said: await textOf(tab, "#no-match"),
+    seen: await tab.$eval("#no-match", (note) => note.checkVisibility()),
+    count: await textOf(tab, "#pair-count"),
+  };
+  check("a search that no pair matches says so, in place of the table",
+    none.rows === 0 && !none.table && none.seen && none.said === "No pair matches “qqq”." &&
+      none.count === `None of the ${vocabulary.length} pairs matches “qqq”`, JSON.stringify(none));
 }
 
 async function main() {
@@ -133,15 +139,15 @@ async function main() {
   try {
     const version = await textOf(tab, "#version");
     check("the page shows the library's version", /^\d+\.\d+\.\d+$/.test(version), version);
+    await checkFirstSight(tab, verdicts);
     await checkTranslations(tab);
     await checkLabelsFollowDirection(tab);
     await checkEditing(tab, verdicts);
-    await checkCopy(tab);
+    await checkCopyAndSwap(tab, verdicts);
     await checkFiles(browser, tab, verdicts);
     await checkPhoneScreen(tab, verdicts);
     await choose(tab, "rules", "pipeline");
     await choose(tab, "direction", "english");
-    await paste(tab, "The girl's friends laughed at the policeman.\nHer café manœuvre was bad, MAD even.\n");
     await checkAccessibility(browser, tab, pageFile, verdicts);
     await checkSearch(tab);
     await tab.screenshot({ path: screenshot, fullPage: true });

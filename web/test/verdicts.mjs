@@ -15,6 +15,11 @@ export function firstDifference(shown, expected) {
 // A text box holds its lines apart with "\n" alone, whatever the text put into it had.
 export const inTextBox = (text) => text.replace(/\r\n?/g, "\n");
 
+// How the page shows bytes, a text's or a file's: what is not UTF-8 as U+FFFD, a byte order mark as one more
+// character.
+export const asShown = (bytes) =>
+  typeof bytes === "string" ? bytes : new TextDecoder("utf-8", { ignoreBOM: true }).decode(bytes);
+
 export class Verdicts {
   #filter;
   #results = [];
@@ -29,7 +34,8 @@ export class Verdicts {
   };
 
   runFilter(flags, input = "") {
-    const run = spawnSync(this.#filter, flags, { input: Buffer.from(input, "utf8"), maxBuffer: 64 * 1024 * 1024 });
+    const bytes = typeof input === "string" ? Buffer.from(input, "utf8") : input;
+    const run = spawnSync(this.#filter, flags, { input: bytes, maxBuffer: 128 * 1024 * 1024 });
     if (run.error || run.status !== 0)
       throw new Error(`${this.#filter} ${flags.join(" ")} failed: ${run.error ?? run.stderr.toString()}`);
     return run.stdout;
@@ -39,15 +45,16 @@ export class Verdicts {
     return this.runFilter([...(direction === "velkor" ? ["-n"] : []), ...(rules === "classic" ? ["-c"] : [])], text);
   }
 
-  // Whether the page shows velkor-filter's translation of `text`, which its input box must hold.
+  // Whether the page shows velkor-filter's translation of `text`, a string or a file's bytes, which its input
+  // box must hold.
   async checkShown(tab, label, text, direction, rules) {
     const source = await valueOf(tab, "#source");
     const shown = Buffer.from(await textOf(tab, "#translation"), "utf8");
-    const expected = this.filterOutput(text, direction, rules);
+    const expected = Buffer.from(asShown(this.filterOutput(text, direction, rules)), "utf8");
     // Each block of the box must show whole characters: half of one would be drawn as a wrong one.
     const brokenBlocks = await tab.$$eval("#translation > *", (blocks) =>
       blocks.flatMap((block, index) => (block.textContent.isWellFormed() ? [] : [index])));
-    if (source !== inTextBox(text))
+    if (source !== inTextBox(asShown(text)))
       this.check(label, false, `the input box holds ${JSON.stringify(source.slice(0, 80))}`);
     else if (brokenBlocks.length > 0) this.check(label, false, `blocks ${brokenBlocks} cut a character in two`);
     else this.check(label, shown.equals(expected), firstDifference(shown, expected));
