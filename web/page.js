@@ -58,20 +58,24 @@
   const asShown = new TextDecoder("utf-8", { ignoreBOM: true });
   const strictly = new TextDecoder("utf-8", { ignoreBOM: true, fatal: true });
 
-  function isUtf8(bytes, text) {
+  function isUtf8(content, text) {
     if (!text.includes("\uFFFD")) return true;
     try {
-      strictly.decode(bytes);
+      strictly.decode(content);
       return true;
     } catch {
       return false;
     }
   }
 
-  // Puts the text of `bytes` into the box, to be translated as those bytes until it is edited.
-  function hold(bytes, what, text = asShown.decode(bytes)) {
+  // Puts the text of the bytes `content` into the box, to be translated as those bytes until it is edited. The worker
+  // starts on them while the text goes into the box.
+  function hold(content, what, text) {
+    held = { bytes: content, what, utf8: true };
+    requestTranslation({ atOnce: true });
+    text ??= asShown.decode(content);
     source.value = text;
-    held = { bytes, what, utf8: isUtf8(bytes, text) };
+    held.utf8 = isUtf8(content, text);
     fileNote.textContent = held.utf8
       ? ""
       : `${what} is not UTF-8: its translation, and a saved one, keep its bytes as they are, and the boxes show ` +
@@ -100,13 +104,18 @@
     worker.postMessage({ input, toEnglish: chosen("direction") === 1, classic: chosen("rules") === 1 });
   }
 
-  // The text goes to the worker after the frame that shows the change: reading and copying a long text out of
-  // the box would hold that frame back, and the keys typed before it are sent together.
-  function requestTranslation() {
+  // A text typed goes to the worker after the frame that shows the change: reading and copying a long text
+  // out of the box would hold that frame back, and the keys typed before it are sent together. Bytes held go
+  // `atOnce`.
+  function requestTranslation({ atOnce = false } = {}) {
     textChanged = true;
     actionNote.textContent = "";
     translationBox.setAttribute("aria-busy", "true");
     if (!ready || translating || sendPending) return;
+    if (atOnce) {
+      sendText();
+      return;
+    }
     sendPending = true;
     requestAnimationFrame(() =>
       setTimeout(() => {
@@ -139,7 +148,7 @@
     copyButton.disabled = saveButton.disabled = shown.bytes.length === 0;
     if (!translating) {
       translationBox.setAttribute("aria-busy", "false");
-      if (announcer.textContent === translatingLongText) announcer.textContent = "The translation is ready.";
+      if (announcer.textContent.endsWith(translatingLongText)) announcer.textContent = "The translation is ready.";
     }
   }
 
@@ -155,10 +164,15 @@
     const what = held === null ? "The translation" : `The translation of ${held.what}`;
     settings.elements.direction.value = String(1 - chosen("direction"));
     nameLanguages();
-    hold(bytes, what, translation);
-    announcer.textContent = `Swapped: ${languages[chosen("direction")]} to ${languages[1 - chosen("direction")]}.`;
     announceNext = true;
-    requestTranslation();
+    hold(bytes, what, translation);
+    announceBefore(`Swapped: ${languages[chosen("direction")]} to ${languages[1 - chosen("direction")]}.`);
+  }
+
+  // Says `message` before what the page says already, that it translates a long text, if it does.
+  function announceBefore(message) {
+    const long = announcer.textContent === translatingLongText;
+    announcer.textContent = long ? `${message} ${translatingLongText}` : message;
   }
 
   async function copyTranslation() {
@@ -195,15 +209,14 @@
   async function openFile(file) {
     if (file === undefined) return;
     try {
+      announceNext = true;
       hold(new Uint8Array(await file.arrayBuffer()), file.name);
     } catch (error) {
       announcer.textContent = `${file.name} cannot be read: ${error.message}`;
       return;
     }
     fileStem = file.name.replace(/\.[^.]*$/, "");
-    announcer.textContent = `${file.name} opened.${held.utf8 ? "" : ` ${fileNote.textContent}`}`;
-    announceNext = true;
-    requestTranslation();
+    announceBefore(`${file.name} opened.${held.utf8 ? "" : ` ${fileNote.textContent}`}`);
   }
 
   const carriesFiles = (event) => event.dataTransfer?.types.includes("Files");

@@ -6,15 +6,16 @@
 // after it, as it writes it itself; an empty paragraph holds a <br>. The element's `value` is its text as a
 // text box gives it, lines apart with "\n" alone, and a long paste is cut into paragraphs as it goes in.
 // Laying out a text takes the browser about half a second a megabyte: a text set as a whole shows its first
-// paragraphs, its last and the caret's at once, and the others are laid out a few a frame after it, or as
-// soon as they scroll into view.
+// paragraphs, its last and the caret's at once, and the others are laid out after it when the page is idle,
+// so that it keeps drawing and answering, or as soon as they scroll into view.
 "use strict";
 
 function sourceEditor(box, paragraphLength = 16 * 1024) {
   // From this many UTF-16 units on, a paste goes in as paragraphs: in one, the keys after it would be slow.
   const longPaste = 4 * paragraphLength;
   const shownAtOnce = 4;
-  const laidOutPerFrame = 4;
+  // What the page may spend at once laying out paragraphs that wait; a paragraph takes about 15 ms.
+  const layoutMillisecondsAtOnce = 8;
   const waiting = box.getElementsByClassName("later");
   let layingOut = false;
   const isParagraph = (node) => node.nodeName === "DIV";
@@ -58,15 +59,20 @@ function sourceEditor(box, paragraphLength = 16 * 1024) {
     markEmpty();
     if (waiting.length > 0 && !layingOut) {
       layingOut = true;
-      requestAnimationFrame(layOutWaiting);
+      requestIdleCallback(layOutWaiting);
     }
   }
 
   // The browser moves the caret only through paragraphs that it has laid out.
-  function layOutWaiting() {
-    for (let count = 0; count < laidOutPerFrame && waiting.length > 0; ++count) waiting[0].classList.remove("later");
+  function layOutWaiting(idle) {
+    const started = performance.now();
+    while (waiting.length > 0 && idle.timeRemaining() > 0 && performance.now() - started < layoutMillisecondsAtOnce) {
+      waiting[0].classList.remove("later");
+      // Lays it out now, to know how long it took.
+      void box.scrollHeight;
+    }
     layingOut = waiting.length > 0;
-    if (layingOut) requestAnimationFrame(layOutWaiting);
+    if (layingOut) requestIdleCallback(layOutWaiting);
   }
 
   // An empty box shows what to put in it.

@@ -7,14 +7,17 @@
 //   node web/test/page_test.mjs [PAGE [FILTER [SCREENSHOT]]]
 //
 // PAGE defaults to build/wasm/velkor.html, FILTER to build/velkor-filter, SCREENSHOT to build/wasm/velkor-page.png.
-import { resolve } from "node:path";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { checkAccessibility, checkPhoneScreen } from "./accessibility.mjs";
 import { megabyteText } from "./corpus.mjs";
 import { choose, defaultPage, directionNames, openPage, paste, repository, settled, textOf, type } from "./driver.mjs";
 import { checkEditing } from "./editing.mjs";
 import { checkFiles } from "./file_checks.mjs";
+import { bigFileMegabytes, timeFileOpened, writeBigFile } from "./file_timing.mjs";
 import { checkCopyAndSwap, checkFirstSight } from "./first_use.mjs";
-import { checkResponsiveness } from "./responsiveness.mjs";
+import { checkResponsiveness, median } from "./responsiveness.mjs";
 import { Verdicts } from "./verdicts.mjs";
 
 const [
@@ -134,6 +137,28 @@ async function checkSearch(tab) {
       none.count === `None of the ${vocabulary.length} pairs matches “qqq”`, JSON.stringify(none));
 }
 
+// The page shows a big file's translation in at most `bigFileShare` times the time that its worker takes to
+// translate it, in the median of a few runs.
+const bigFileShare = 3;
+
+async function checkBigFile(tab) {
+  const folder = mkdtempSync(join(tmpdir(), "velkor-page-"));
+  try {
+    const path = join(folder, "big.txt");
+    const text = writeBigFile(path);
+    const runs = [];
+    for (let round = 0; round < 3; ++round) runs.push(await timeFileOpened(tab, path));
+    const ratio = median(runs.map(({ shown, worker }) => shown / worker));
+    const times = runs.map(({ shown, worker }) => `${shown.toFixed(0)} ms against ${worker.toFixed(0)} ms`).join(", ");
+    console.log(`# a ${bigFileMegabytes} MB file's translation shows in ${ratio.toFixed(2)} times the worker's time (${times})`);
+    check(`a ${bigFileMegabytes} MB file's translation shows in at most ${bigFileShare} times the worker's time`,
+      ratio <= bigFileShare, times);
+    await verdicts.checkShown(tab, `a ${bigFileMegabytes} MB file opened`, text, "english", "pipeline");
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   const { browser, tab, problems } = await openPage(pageFile);
   try {
@@ -153,6 +178,7 @@ async function main() {
     await tab.screenshot({ path: screenshot, fullPage: true });
     console.log(`screenshot: ${screenshot}`);
     await checkResponsiveness(tab, verdicts);
+    await checkBigFile(tab);
   } finally {
     await browser.close();
   }
