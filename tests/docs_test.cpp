@@ -4,6 +4,7 @@
 
 #include "platform/cp437.hpp"
 #include "support/changelog.hpp"
+#include "support/documents.hpp"
 #include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
@@ -25,38 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using block = std::vector<std::string>;
-
 const fs::path readme = fs::path(VELKOR_SOURCE_DIR) / "README.md";
 const fs::path manual = fs::path(VELKOR_SOURCE_DIR) / "man" / "velkor.1";
 const fs::path filter_manual = fs::path(VELKOR_SOURCE_DIR) / "man" / "velkor-filter.1";
-
-block lines_of(const fs::path& file)
-{
-    block lines;
-    std::istringstream in(read_file(file));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The lines between each line equal to `open` and the next line equal to `close`.
-std::vector<block> blocks_between(const block& lines, std::string_view open, std::string_view close)
-{
-    std::vector<block> found;
-    bool inside = false;
-    for (const std::string& line : lines) {
-        if (!inside && line == open) {
-            found.emplace_back();
-            inside = true;
-        } else if (inside && line == close) {
-            inside = false;
-        } else if (inside) {
-            found.back().push_back(line);
-        }
-    }
-    return found;
-}
 
 // The text that the manual's roff escapes stand for; an escape not listed here stays as it is.
 std::string unescape_roff(std::string_view line)
@@ -80,15 +52,6 @@ std::string unescape_roff(std::string_view line)
         }
     }
     return text;
-}
-
-std::vector<std::string> words_of(const std::string& command)
-{
-    std::vector<std::string> words;
-    std::istringstream in(command);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
 }
 
 // What a UTF-8 terminal shows of velkor's output. The sessions' own text is ASCII, which is the same in code

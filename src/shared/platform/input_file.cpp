@@ -15,13 +15,19 @@ input_file::~input_file()
     close();
 }
 
-bool input_file::open(const char* path)
+void input_file::reset(const char* name)
 {
     close();
-    name_ = path;
+    name_ = name;
     failed_ = false;
     error_ = 0;
     bytes_through_ = 0;
+    identity_ = {};
+}
+
+bool input_file::open(const char* path)
+{
+    reset(path);
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error_ = errno;
@@ -41,11 +47,7 @@ bool input_file::open(const char* path)
 
 bool input_file::open_standard_input()
 {
-    close();
-    name_.assign(1, '-');  // not = "-", which GCC 12 wrongly warns of (-Wrestrict)
-    failed_ = false;
-    error_ = 0;
-    bytes_through_ = 0;
+    reset("-");
     if (standard_input_lost) {
         error_ = EBADF;
         return false;
@@ -53,21 +55,8 @@ bool input_file::open_standard_input()
     fd_ = STDIN_FILENO;
     owned_ = false;
     // Left zeroed when fstat fails: then it matches no file.
-    identity_ = {};
     ::fstat(fd_, &identity_);
     return true;
-}
-
-std::size_t input_file::read(char* buffer, std::size_t size)
-{
-    if (failed_)
-        return 0;
-    const long n = read_unrecorded(buffer, size);
-    if (n < 0) {
-        fail(errno);
-        return 0;
-    }
-    return static_cast<std::size_t>(n);
 }
 
 long input_file::read_unrecorded(char* buffer, std::size_t size) const
