@@ -63,7 +63,8 @@ function sourceEditor(box, paragraphLength = 16 * 1024) {
     }
   }
 
-  // The browser moves the caret only through paragraphs that it has laid out.
+  // The browser moves the caret only through paragraphs that it has laid out, and a key that deletes across
+  // a paragraph's edge into one that is not deletes all of it.
   function layOutWaiting(idle) {
     const started = performance.now();
     while (waiting.length > 0 && idle.timeRemaining() > 0 && performance.now() - started < layoutMillisecondsAtOnce) {
@@ -73,6 +74,18 @@ function sourceEditor(box, paragraphLength = 16 * 1024) {
     }
     layingOut = waiting.length > 0;
     if (layingOut) requestIdleCallback(layOutWaiting);
+  }
+
+  // The paragraphs on either side of the caret's are laid out before a key can take it into them.
+  function layOutAroundCaret() {
+    const selection = getSelection();
+    if (waiting.length === 0 || selection.rangeCount === 0) return;
+    for (const end of [selection.anchorNode, selection.focusNode]) {
+      let paragraph = end;
+      while (paragraph !== null && paragraph.parentNode !== box) paragraph = paragraph.parentNode;
+      for (const near of [paragraph?.previousSibling, paragraph, paragraph?.nextSibling])
+        near?.classList?.remove("later");
+    }
   }
 
   // An empty box shows what to put in it.
@@ -139,6 +152,7 @@ function sourceEditor(box, paragraphLength = 16 * 1024) {
     box.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertFromPaste" }));
   });
   box.addEventListener("input", markEmpty);
+  document.addEventListener("selectionchange", layOutAroundCaret);
   markEmpty();
   Object.defineProperty(box, "value", {
     get: value,
