@@ -21,6 +21,7 @@ int translate_with_progress(const options& scanned)
 {
     progress_meter meter(regular_total(scanned.files), ::isatty(STDERR_FILENO) == 1,
                          [](std::string_view text) { velkor::platform::write_all(STDERR_FILENO, text); });
+    const velkor::platform::messages_around messages(meter);
     const int status = translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs, &meter);
     meter.finish();
     return status;

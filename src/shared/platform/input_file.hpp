@@ -62,7 +62,7 @@ public:
     void close();
 
     bool failed() const { return failed_; }
-    // The errno of a failed open() or read.
+    // The errno of a failed open(), or of the read error that fail() took.
     int error() const { return error_; }
     const std::string& name() const { return name_; }
 
