@@ -68,8 +68,8 @@
     }
   }
 
-  // Puts the text of the bytes `content` into the box, to be translated as those bytes until it is edited. The worker
-  // starts on them while the text goes into the box.
+  // Puts the text of the bytes `content` into the box, to be translated as those bytes until it is edited.
+  // The worker starts on them while the text goes into the box.
   function hold(content, what, text) {
     held = { bytes: content, what, utf8: true };
     requestTranslation({ atOnce: true });
@@ -208,13 +208,15 @@
 
   async function openFile(file) {
     if (file === undefined) return;
+    let content;
     try {
-      announceNext = true;
-      hold(new Uint8Array(await file.arrayBuffer()), file.name);
+      content = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
       announcer.textContent = `${file.name} cannot be read: ${error.message}`;
       return;
     }
+    announceNext = true;
+    hold(content, file.name);
     fileStem = file.name.replace(/\.[^.]*$/, "");
     announceBefore(`${file.name} opened.${held.utf8 ? "" : ` ${fileNote.textContent}`}`);
   }
