@@ -23,6 +23,7 @@ constexpr option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"jobs", required_argument, nullptr, 'j'},
+    {"vocabulary", required_argument, nullptr, 'f'},
     {"progress", no_argument, nullptr, progress_option},
     {nullptr, 0, nullptr, 0},
 };
@@ -46,12 +47,17 @@ options scan_options(int argc, char** argv)
     options scanned;
     argv[0] = message_name.data();
     for (;;) {
-        const int option = ::getopt_long(argc, argv, "nclhVj:", long_options, nullptr);
+        const int option = ::getopt_long(argc, argv, "nclhVj:f:", long_options, nullptr);
         switch (option) {
         case -1:
             scanned.files.assign(argv + optind, argv + argc);
             if (scanned.files.empty())
                 scanned.files.push_back("-");
+            if (scanned.vocabulary != nullptr && scanned.rules == velkor::rules::classic) {
+                platform::report_error({"the classic rules take the built-in vocabulary only: -c and -f cannot "
+                                        "be given together"});
+                scanned.act = action::usage_error;
+            }
             return scanned;
         case 'n':
             scanned.from = direction::velkor_to_english;
@@ -70,6 +76,9 @@ options scan_options(int argc, char** argv)
                 scanned.act = action::usage_error;
                 return scanned;
             }
+            break;
+        case 'f':
+            scanned.vocabulary = optarg;
             break;
         case progress_option:
             scanned.progress = true;
