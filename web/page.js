@@ -29,8 +29,18 @@
   const pairTable = byId("pairs");
   const pairRows = pairTable.tBodies[0];
   const noMatch = byId("no-match");
+  const vocabularyName = byId("vocabulary-name");
+  const vocabularyInput = byId("vocabulary-file");
+  const vocabularyError = byId("vocabulary-error");
+  const builtInButton = byId("built-in-vocabulary");
 
-  const languages = ["English", "Velkor"];
+  // The names of the two sides of the vocabulary in use: the built-in table's languages, or the two columns of
+  // a vocabulary of one's own.
+  const builtInSides = ["English", "Velkor"];
+  let languages = builtInSides;
+  // The file name of the vocabulary of one's own in use, or offered to the worker and not yet answered.
+  let ownVocabulary = null;
+  let offeredVocabulary = null;
   // A page opened from disk may start a module worker from a data: URL, but not from a file or a blob.
   const worker = new Worker(
     `data:text/javascript;charset=utf-8,${encodeURIComponent(byId("translator-module").textContent)}`,
@@ -156,7 +166,15 @@
     const direction = chosen("direction");
     sourceLabel.textContent = languages[direction];
     translationLabel.textContent = languages[1 - direction];
-    source.setAttribute("aria-placeholder", `Type or paste ${languages[direction]} here`);
+    pairTable.querySelectorAll(".side").forEach((side, index) => (side.textContent = languages[index]));
+    const builtIn = ownVocabulary === null;
+    const [from, to] = languages;
+    const ways = builtIn ? [`${from} to ${to}`, `${to} to ${from}`] : ["As in the file", "The way back"];
+    settings.querySelectorAll(".way").forEach((way, index) => (way.textContent = ways[index]));
+    source.setAttribute("aria-placeholder", `Type or paste ${builtIn ? languages[direction] : `a text for ${ownVocabulary}`} here`);
+    byId("direction-note").textContent = builtIn
+      ? `Where several ${from} words share one ${to} word, the way back gives the first of them.`
+      : "Where several pairs share one To, the way back gives the first of them.";
   }
 
   function swap() {
@@ -260,7 +278,50 @@
     requestTranslation();
   }
 
-  worker.onmessage = ({ data }) => ("vocabulary" in data ? start(data) : receiveTranslation(data));
+  function offerVocabulary(file) {
+    offeredVocabulary = file?.name ?? null;
+    if (file === null) {
+      worker.postMessage({ vocabularyFile: null });
+      return;
+    }
+    file.arrayBuffer().then(
+      (content) => worker.postMessage({ vocabularyFile: new Uint8Array(content) }),
+      (error) => refuseVocabulary({ reason: error.message }),
+    );
+  }
+
+  // The worker's answer to offerVocabulary: the pairs of the vocabulary that it now uses.
+  function changeVocabulary({ vocabulary, own }) {
+    ownVocabulary = own ? offeredVocabulary : null;
+    languages = own ? ["From", "To"] : builtInSides;
+    const classic = settings.querySelector('input[name="rules"][value="1"]');
+    // The classic rules are the velkor program's, on its own table.
+    if (own && classic.checked) settings.elements.rules.value = "0";
+    classic.disabled = own;
+    nameLanguages();
+    listVocabulary(vocabulary);
+    filterVocabulary();
+    vocabularyName.textContent = own ? `Your own vocabulary, ${ownVocabulary}.` : "The built-in vocabulary.";
+    builtInButton.hidden = !own;
+    vocabularyError.hidden = true;
+    announceNext = true;
+    requestTranslation();
+  }
+
+  // A vocabulary file that cannot be used, as velkor-filter reports it: its name, the line and the reason.
+  function refuseVocabulary({ line, reason }) {
+    const where = line === undefined ? offeredVocabulary : `${offeredVocabulary}:${line}`;
+    const inUse = ownVocabulary === null ? "the built-in vocabulary" : ownVocabulary;
+    vocabularyError.textContent = `${where}: ${reason}. The page still translates with ${inUse}.`;
+    vocabularyError.hidden = false;
+  }
+
+  worker.onmessage = ({ data }) => {
+    if ("version" in data) start(data);
+    else if ("vocabulary" in data) changeVocabulary(data);
+    else if ("refused" in data) refuseVocabulary(data.refused);
+    else receiveTranslation(data);
+  };
   worker.onerror = (event) => {
     status.textContent = `The translator could not start in this browser${event.message ? `: ${event.message}` : "."}`;
   };
@@ -279,6 +340,12 @@
   saveButton.addEventListener("click", saveTranslation);
   byId("swap").addEventListener("click", swap);
   byId("open").addEventListener("click", () => fileInput.click());
+  byId("own-vocabulary").addEventListener("click", () => vocabularyInput.click());
+  vocabularyInput.addEventListener("change", () => {
+    if (vocabularyInput.files.length > 0) offerVocabulary(vocabularyInput.files[0]);
+    vocabularyInput.value = "";
+  });
+  builtInButton.addEventListener("click", () => offerVocabulary(null));
   fileInput.addEventListener("change", () => {
     openFile(fileInput.files[0]);
     // The same file chosen again is a change too.

@@ -17,6 +17,7 @@ import { checkEditing } from "./editing.mjs";
 import { checkFiles } from "./file_checks.mjs";
 import { bigFileMegabytes, timeFileOpened, writeBigFile } from "./file_timing.mjs";
 import { checkCopyAndSwap, checkFirstSight } from "./first_use.mjs";
+import { checkOwnVocabulary } from "./own_vocabulary.mjs";
 import { checkResponsiveness, median } from "./responsiveness.mjs";
 import { Verdicts } from "./verdicts.mjs";
 
@@ -175,6 +176,7 @@ async function main() {
     await choose(tab, "direction", "english");
     await checkAccessibility(browser, tab, pageFile, verdicts);
     await checkSearch(tab);
+    await checkOwnVocabulary(tab, verdicts);
     await tab.screenshot({ path: screenshot, fullPage: true });
     console.log(`screenshot: ${screenshot}`);
     await checkResponsiveness(tab, verdicts);
