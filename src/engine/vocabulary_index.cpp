@@ -1,6 +1,7 @@
 #include "vocabulary_index.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace velkor::engine {
@@ -101,7 +102,7 @@ bool vocabulary_index::build()
     slot_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
     // Each key's entry, by row (0 for a key that never matches).
     fixed_array<std::uint32_t> entry_of;
-    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(matchable + 2)
+    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(matchable + 1)
         || !entry_of.assign_zeros(words.size()))
         return false;
     entries_.push_back(entry{});
@@ -144,7 +145,7 @@ bool vocabulary_index::build()
     };
     const auto on_fast_path = [&](std::size_t e) {
         return std::all_of(rows.begin() + starts[e], rows.begin() + starts[e + 1], plain)
-            && words.value(rows[starts[e]], from).size() <= vocabulary::value_block;
+            && words.value(rows[starts[e]], from).size() <= inline_value;
     };
     std::size_t groups = 0;
     std::size_t grouped_keys = 0;
@@ -159,7 +160,7 @@ bool vocabulary_index::build()
         }
     }
     if (!group_keys_.take_room(group_bytes) || !key_starts_.take_room(grouped_keys + 1)
-        || !group_starts_.take_room(groups + 1))
+        || !group_starts_.take_room(2 * groups + 1))
         return false;
 
     for (std::size_t e = 1; e < entries_.size(); ++e) {
@@ -168,30 +169,40 @@ bool vocabulary_index::build()
         const std::string_view value = words.value(*first, from);
         entry& made = entries_[e];
         if (on_fast_path(e)) {
-            made.value_first_in_capital = to_upper(value.empty() ? '\0' : value.front());
-            if (value.size() <= inline_value) {
-                std::memcpy(made.value, value.data(), value.size());
-                made.kind = static_cast<std::uint8_t>(value.size());
-            } else {
-                const char* const at = value.data();
-                const auto size = static_cast<std::uint32_t>(value.size());
-                std::memcpy(made.value, &at, sizeof at);
-                std::memcpy(made.value + sizeof at, &size, sizeof size);
-                made.kind = held_value;
-            }
+            const char first_byte = value.empty() ? '\0' : value.front();
+            made.capital_flip = static_cast<unsigned char>(to_upper(first_byte) ^ first_byte);
+            std::memcpy(made.value, value.data(), value.size());
+            made.kind = static_cast<std::uint8_t>(value.size());
             continue;
         }
         made.kind = group_of_keys;
-        const auto number = static_cast<std::uint32_t>(group_starts_.size() + 1);
+        const auto number = static_cast<std::uint32_t>(group_starts_.size() / 2 + 1);
         std::memcpy(made.value, &number, sizeof number);
-        group_starts_.push_back(key_starts_.size());
-        // std::sort, which takes no memory of its own.
+        // Its phrases, then its keys that are the word alone: std::sort, which takes no memory of its own.
+        const auto word_alone = [&](std::uint32_t row) {
+            const std::string_view key = words.key(row, from);
+            return first_word_size(key) == key.size();
+        };
         std::sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
-            return folds_before(words.key(a, from), a, words.key(b, from), b);
+            const bool a_alone = word_alone(a);
+            return a_alone != word_alone(b) ? !a_alone : folds_before(words.key(a, from), a, words.key(b, from), b);
         });
+        const std::uint32_t* const word_keys = std::partition_point(first, last, std::not_fn(word_alone));
+        group_starts_.push_back(key_starts_.size());
+        std::uint64_t followers = 0;
+        bool has_word_key = false;
         for (const std::uint32_t* row = first; row != last; ++row) {
-            // Of keys alike but for case, the first pair's alone.
+            if (row == word_keys)
+                group_starts_.push_back(key_starts_.size());
             const std::string_view key = words.key(*row, from);
+            const std::size_t word = first_word_size(key);
+            if (word >= max_key_letters)
+                followers = ~std::uint64_t{0};
+            else if (word < key.size())
+                followers |= entry::follower_bit(reinterpret_cast<const unsigned char*>(key.data()) + word);
+            else
+                has_word_key = true;
+            // Of keys alike but for case, the first pair's alone.
             if (row != first && fold_alike(key, words.key(row[-1], from)))
                 continue;
             key_starts_.push_back(group_keys_.size());
@@ -199,11 +210,13 @@ bool vocabulary_index::build()
             group_keys_.append(reinterpret_cast<const char*>(row), sizeof *row);
             group_keys_.append(key.data(), key.size());
         }
+        if (word_keys == last)
+            group_starts_.push_back(key_starts_.size());
+        std::memcpy(made.value + entry::followers_at, &followers, sizeof followers);
+        made.value[entry::word_keys_at] = has_word_key ? 1 : 0;
     }
     group_starts_.push_back(key_starts_.size());
     key_starts_.push_back(group_keys_.size());
-    // The last entry's held value is read as a whole block too.
-    entries_.push_back(entry{});
     return true;
 }
 
@@ -222,9 +235,25 @@ std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t len
 }
 
 vocabulary_index::match vocabulary_index::longest_match(const entry& found, const unsigned char* word,
-                                                        const unsigned char* end, bool text_ends) const
+                                                        const unsigned char* end, bool text_ends,
+                                                        bool word_keys_only) const
 {
     const auto seen = static_cast<std::size_t>(end - word);
+    const std::size_t* const parts = group_starts_.begin() + 2 * (found.group() - 1);
+    const std::size_t* const word_keys = key_starts_.begin() + parts[1];
+    if (!word_keys_only) {
+        // A phrase is longer than the word alone, and one that may match leaves the word undecided.
+        const match phrase = longest_of(key_starts_.begin() + parts[0], word_keys, word, seen, text_ends);
+        if (phrase.found || phrase.undecided)
+            return phrase;
+    }
+    return longest_of(word_keys, key_starts_.begin() + parts[2], word, seen, text_ends);
+}
+
+vocabulary_index::match vocabulary_index::longest_of(const std::size_t* first, const std::size_t* last,
+                                                     const unsigned char* word, std::size_t seen,
+                                                     bool text_ends) const
+{
     // A key where it starts: its size, its row and its bytes.
     const auto key_at = [this](std::size_t start) {
         return std::string_view(group_keys_.data() + start + 1 + sizeof(std::uint32_t),
@@ -235,8 +264,6 @@ vocabulary_index::match vocabulary_index::longest_match(const entry& found, cons
         std::memcpy(&row, group_keys_.data() + start + 1, sizeof row);
         return row;
     };
-    const std::size_t* first = key_starts_.begin() + group_starts_[found.group() - 1];
-    const std::size_t* last = key_starts_.begin() + group_starts_[found.group()];
     // The longest key yet that holds the text up to a word's end.
     match longest{};
     // [first, last) are the keys that hold the text's first `k` bytes, one of `k` bytes first if there is one;
