@@ -43,9 +43,9 @@ endif()
 configure_file(cmake/velkor.pc.in ${PROJECT_BINARY_DIR}/velkor.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/velkor.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT development)
 
-# A program installed beside a shared libvelkor outside the system's library directories finds it all the same.
+# The programs installed beside a shared libvelkor outside the system's library directories find it all the same.
 list(FIND CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES ${CMAKE_INSTALL_FULL_LIBDIR} velkor_libdir_is_system)
 if(BUILD_SHARED_LIBS AND velkor_libdir_is_system EQUAL -1)
   file(RELATIVE_PATH velkor_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR})
-  set_target_properties(velkor PROPERTIES INSTALL_RPATH "$ORIGIN/${velkor_bin_to_lib}")
+  set_target_properties(velkor velkor-filter PROPERTIES INSTALL_RPATH "$ORIGIN/${velkor_bin_to_lib}")
 endif()

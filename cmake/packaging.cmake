@@ -52,6 +52,11 @@ endforeach()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/velkor COMPONENT program)
 
 velkor_install_package_documents(program)
+# velkor-filter --version names the copyright file that the program's package installs, found from the program.
+file(RELATIVE_PATH velkor_copyright_from_bindir ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATAROOTDIR}/doc/${CPACK_DEBIAN_PROGRAM_PACKAGE_NAME}/copyright)
+set_property(SOURCE src/filter/installed_copyright.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS VELKOR_COPYRIGHT_FROM_BINDIR="${velkor_copyright_from_bindir}")
 velkor_install_package_documents(development)
 # The library's examples, to copy and build against the installed library.
 set(velkor_examples_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME}/examples)
@@ -86,7 +91,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The packaging step, not the install, strips the binaries: their debug information goes into -dbgsym packages.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/debug-packages.cmake")
+# What CPack's packages still need is done after it, on them (see the script).
+list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/finish-packages.cmake")
 
 # Each description's first line is its summary; no line is longer than 80 characters in the control file. An
 # empty common summary keeps CPack from putting the project's one before each package's own.
@@ -149,7 +155,6 @@ if(BUILD_SHARED_LIBS)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
     "${PROJECT_SOURCE_DIR}/packaging/libvelkor1/symbols;${PROJECT_SOURCE_DIR}/packaging/libvelkor1/triggers")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  list(APPEND CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/ldconfig-trigger.cmake")
   # dpkg-shlibdeps finds the library of the sibling package in the build tree, which has no shlibs file for it:
   # the program's dependency on it is written out.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${PROJECT_BINARY_DIR}")

@@ -4,6 +4,9 @@
 # makes it.
 install(TARGETS velkor velkor-filter RUNTIME DESTINATION . COMPONENT program)
 install(FILES README.md LICENSE DESTINATION . COMPONENT program)
+# velkor-filter --version names the licence beside it.
+set_property(SOURCE src/filter/installed_copyright.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+  VELKOR_COPYRIGHT_FROM_BINDIR="LICENSE")
 
 # Windows has no man; the pages become HTML, which any browser shows.
 find_program(VELKOR_MANDOC mandoc REQUIRED)

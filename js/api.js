@@ -130,33 +130,41 @@ function feedString(handle, text, deliver) {
   }
 }
 
-// Collects the translation of bytes in one buffer, made as long as such a translation usually is and
-// lengthened when it is not.
+// Collects the translation of bytes into a buffer as long as the text, and what goes beyond it into pieces of
+// their own. The result is a buffer of the translation's own length, so that nothing follows it in `.buffer`:
+// the first buffer itself when the translation is as long as the text, as it is when no word of it is known;
+// else a copy, while which the translation takes twice its size.
 class ByteSink {
   #bytes;
-  #length = 0;
+  #filled = 0;
+  #beyond = [];
+  #beyondLength = 0;
 
   constructor(inputLength) {
-    this.#bytes = new Uint8Array(inputLength + (inputLength >> 4) + 64);
+    this.#bytes = new Uint8Array(inputLength);
   }
 
   deliver = (view) => {
-    const length = this.#length + view.length;
-    if (length > this.#bytes.length) {
-      const longer = new Uint8Array(Math.max(length, 2 * this.#bytes.length));
-      longer.set(this.#bytes.subarray(0, this.#length));
-      this.#bytes = longer;
+    const fitting = this.#beyond.length === 0 ? Math.min(view.length, this.#bytes.length - this.#filled) : 0;
+    this.#bytes.set(view.subarray(0, fitting), this.#filled);
+    this.#filled += fitting;
+    if (fitting < view.length) {
+      this.#beyond.push(view.slice(fitting));
+      this.#beyondLength += view.length - fitting;
     }
-    this.#bytes.set(view, this.#length);
-    this.#length = length;
   };
 
-  // A short translation gets a buffer of its own; a long one, which another copy would slow down, is given
-  // as a view of the buffer it was written to.
   take() {
-    const length = this.#length;
-    if (length === this.#bytes.length || length > pieceLength) return this.#bytes.subarray(0, length);
-    return this.#bytes.slice(0, length);
+    if (this.#beyond.length === 0)
+      return this.#filled === this.#bytes.length ? this.#bytes : this.#bytes.slice(0, this.#filled);
+    const bytes = new Uint8Array(this.#filled + this.#beyondLength);
+    bytes.set(this.#bytes);
+    let at = this.#filled;
+    for (const piece of this.#beyond.splice(0)) {
+      bytes.set(piece, at);
+      at += piece.length;
+    }
+    return bytes;
   }
 }
 
@@ -222,7 +230,7 @@ export class Translator {
     return sink.take();
   }
 
-  /** Ends the text and frees the translator; a text of no chunks gives an empty string. */
+  /** Ends the text, after which the translator starts a new one; a text of no chunks gives an empty string. */
   finish() {
     const handle = this.#open();
     const sink = this.#kind === "bytes" ? new ByteSink(0) : new StringSink();
@@ -230,9 +238,13 @@ export class Translator {
       // A half pair still held has no second half: it becomes U+FFFD, as TextEncoder makes it.
       if (this.#highSurrogate !== "") feedString(handle, this.#highSurrogate, sink.deliver);
       finishText(handle, sink.deliver);
-    } finally {
+    } catch (error) {
+      // A text that could not be ended leaves the library's translator with nothing to go on from.
       this.free();
+      throw error;
     }
+    this.#kind = null;
+    this.#highSurrogate = "";
     return sink.take();
   }
 
@@ -245,7 +257,7 @@ export class Translator {
   }
 
   #open() {
-    if (this.#handle === 0) throw new Error("velkor: this Translator is finished or freed; make a new one");
+    if (this.#handle === 0) throw new Error("velkor: this Translator is freed; make a new one");
     return this.#handle;
   }
 }

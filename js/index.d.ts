@@ -7,8 +7,8 @@ export interface TranslateOptions {
 }
 
 /**
- * The translation of a whole text: a string gives a string, a Uint8Array its bytes (a long translation as a
- * view of a buffer that may be a little longer).
+ * The translation of a whole text: a string gives a string, a Uint8Array its bytes, in a buffer of their own
+ * length. A string's lone surrogate becomes U+FFFD, as TextEncoder makes it.
  */
 export function translate(text: string, options?: TranslateOptions): string;
 export function translate(text: Uint8Array, options?: TranslateOptions): Uint8Array;
@@ -16,15 +16,15 @@ export function translate(text: string | Uint8Array, options?: TranslateOptions)
 
 /**
  * Translates a text given in chunks, all strings or all Uint8Arrays: each feed() gives the translation so far,
- * of the same kind, and finish() the rest. finish() and free() release its memory in the WebAssembly module,
- * and so does the garbage collector once it is unreachable.
+ * of the same kind, and finish() the rest, after which it starts a new text. free() releases its memory in
+ * the WebAssembly module, and so does the garbage collector once it is unreachable.
  */
 export class Translator {
   constructor(options?: TranslateOptions);
   feed(chunk: string): string;
   feed(chunk: Uint8Array): Uint8Array;
   feed(chunk: string | Uint8Array): string | Uint8Array;
-  /** The rest of the translation, as the chunks were; an empty string when nothing was fed. */
+  /** The rest of the translation, as the chunks were, ending the text; an empty string when nothing was fed. */
   finish(): string | Uint8Array;
   free(): void;
 }

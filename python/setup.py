@@ -26,6 +26,15 @@ def project_version() -> str:
     return found.group(1)
 
 
+def project_author() -> tuple[str, str]:
+    """The author's name and address from src/shared/credits/authorship.hpp, where both programs take them."""
+    credits = (SOURCE_ROOT / "src" / "shared" / "credits" / "authorship.hpp").read_text()
+    fields = dict(re.findall(r'author_(name|email) = "([^"]+)"', credits))
+    if set(fields) != {"name", "email"}:
+        raise RuntimeError("no author_name and author_email in src/shared/credits/authorship.hpp")
+    return fields["name"], fields["email"]
+
+
 class CMakeBuild(build_ext):
     def build_extension(self, ext: Extension) -> None:
         build = Path(self.build_temp).resolve() / "cmake"
@@ -42,8 +51,11 @@ class CMakeBuild(build_ext):
         shutil.copyfile(built, target)
 
 
+author, author_email = project_author()
 setup(
     version=project_version(),
+    author=author,
+    author_email=author_email,
     packages=["velkor"],
     package_data={"velkor": ["py.typed", "*.pyi"]},
     ext_modules=[Extension("velkor._velkor", sources=[])],

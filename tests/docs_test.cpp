@@ -4,6 +4,7 @@
 
 #include "platform/cp437.hpp"
 #include "support/changelog.hpp"
+#include "support/documents.hpp"
 #include "support/run_velkor.hpp"
 
 #include <gtest/gtest.h>
@@ -25,38 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using block = std::vector<std::string>;
-
 const fs::path readme = fs::path(VELKOR_SOURCE_DIR) / "README.md";
 const fs::path manual = fs::path(VELKOR_SOURCE_DIR) / "man" / "velkor.1";
 const fs::path filter_manual = fs::path(VELKOR_SOURCE_DIR) / "man" / "velkor-filter.1";
-
-block lines_of(const fs::path& file)
-{
-    block lines;
-    std::istringstream in(read_file(file));
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The lines between each line equal to `open` and the next line equal to `close`.
-std::vector<block> blocks_between(const block& lines, std::string_view open, std::string_view close)
-{
-    std::vector<block> found;
-    bool inside = false;
-    for (const std::string& line : lines) {
-        if (!inside && line == open) {
-            found.emplace_back();
-            inside = true;
-        } else if (inside && line == close) {
-            inside = false;
-        } else if (inside) {
-            found.back().push_back(line);
-        }
-    }
-    return found;
-}
 
 // The text that the manual's roff escapes stand for; an escape not listed here stays as it is.
 std::string unescape_roff(std::string_view line)
@@ -80,15 +52,6 @@ std::string unescape_roff(std::string_view line)
         }
     }
     return text;
-}
-
-std::vector<std::string> words_of(const std::string& command)
-{
-    std::vector<std::string> words;
-    std::istringstream in(command);
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
 }
 
 // What a UTF-8 terminal shows of velkor's output. The sessions' own text is ASCII, which is the same in code
@@ -276,25 +239,41 @@ block section_of(const block& lines, std::string_view name)
     return text;
 }
 
-// --version is the manual's: the name and version, then its COPYRIGHT section (with the licence where this
-// build installs it), then the first line of its AUTHOR section.
+// --version is the manual's: the name and version, then its COPYRIGHT section, then the first line of its AUTHOR
+// section. The licence's file is the one installed beside the program, under the prefix it is installed in, or
+// where there is none, as in the build tree, none is named.
 TEST(Docs, FilterVersionIsTheManuals)
 {
     const block lines = lines_of(filter_manual);
-    std::string expected = "velkor-filter (velkor) " VELKOR_PROJECT_VERSION "\n";
-    for (std::string line : section_of(lines, "COPYRIGHT")) {
-        const std::string packaged_docs = "/usr/share/doc/velkor/";
-        if (const std::size_t at = line.find(packaged_docs); at != std::string::npos)
-            line.replace(at, packaged_docs.size(), VELKOR_DOC_DIR "/");
-        expected += line + "\n";
-    }
     const block author = section_of(lines, "AUTHOR");
     ASSERT_FALSE(author.empty());
-    expected += "\n" + author.front() + "\n";
+    const std::string packaged_copyright = ", also in /usr/share/doc/velkor/copyright";
+    const auto expected = [&](const std::string& copyright) {
+        std::string text = "velkor-filter (velkor) " VELKOR_PROJECT_VERSION "\n";
+        for (std::string line : section_of(lines, "COPYRIGHT")) {
+            if (const std::size_t at = line.find(packaged_copyright); at != std::string::npos)
+                line.replace(at, packaged_copyright.size(), copyright.empty() ? "" : ", also in " + copyright);
+            text += line + "\n";
+        }
+        return text + "\n" + author.front() + "\n";
+    };
+    EXPECT_NE(expected("").find("There is NO WARRANTY"), std::string::npos);
+    EXPECT_NE(expected("").find("License MIT: <https://opensource.org/license/mit>.\n"), std::string::npos);
+
     const temp_dir dir;
-    const run_result version = run_program(VELKOR_FILTER_BINARY, {"--version"}, dir.path(), run_options{});
-    EXPECT_EQ(version.out, expected);
-    EXPECT_NE(expected.find("There is NO WARRANTY"), std::string::npos);
+    EXPECT_EQ(run_program(VELKOR_FILTER_BINARY, {"--version"}, dir.path(), run_options{}).out, expected(""));
+
+    // A prefix laid out as the install lays it out, the program in bin and its package's documents in share.
+    const fs::path prefix = dir / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::copy_file(VELKOR_FILTER_BINARY, prefix / "bin" / "velkor-filter");
+    const std::string installed = prefix / "bin" / "velkor-filter";
+    EXPECT_EQ(run_program(installed, {"--version"}, dir.path(), run_options{}).out, expected(""))
+        << "no copyright file is installed yet";
+    const fs::path copyright = prefix / "share" / "doc" / "velkor" / "copyright";
+    fs::create_directories(copyright.parent_path());
+    fs::copy_file(fs::path(VELKOR_SOURCE_DIR) / "packaging" / "copyright", copyright);
+    EXPECT_EQ(run_program(installed, {"--version"}, dir.path(), run_options{}).out, expected(copyright));
 }
 
 // The examples that end velkor-filter's help are among the manual's, and the help names the manual's page.

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,18 @@ TEST_F(Filter, Help)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(run({"-h"}).out, r.out);
+}
+
+// On an 80-column terminal no line of the help wraps, nor ends in its last column, where some terminals wrap
+// too: the help is ASCII, one column a byte.
+TEST_F(Filter, HelpFitsEightyColumns)
+{
+    std::istringstream help(run({"--help"}).out);
+    for (std::string line; std::getline(help, line);) {
+        EXPECT_LT(line.size(), 80U) << line;
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](unsigned char c) { return c >= ' ' && c < 0x7F; }))
+            << line;
+    }
 }
 
 TEST_F(Filter, Version)

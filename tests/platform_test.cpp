@@ -26,8 +26,8 @@ std::string read_all(platform::input_file& input)
 {
     std::string text;
     char buffer[7];  // small, so that a file takes several reads
-    for (std::size_t n; (n = input.read(buffer, sizeof buffer)) > 0;)
-        text.append(buffer, n);
+    for (long n; (n = input.read_unrecorded(buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     return text;
 }
 

@@ -85,5 +85,42 @@ TEST(ProgressMeter, WritesOneFinalLineElsewhere)
     EXPECT_EQ(shown.texts, expected);
 }
 
+// A message on a terminal: the line drawn is ended before it and drawn again, whole, on the line below it; the
+// next line is drawn over that one. With no line drawn, before the first or after the final one, or into a pipe
+// or a file, a message is left alone.
+TEST(ProgressMeter, EndsItsLineForAMessageAndDrawsItAgain)
+{
+    drawing shown;
+    progress_meter meter = shown.meter(-1, true);
+    meter.end_line();
+    meter.draw_again();
+    meter.reach(2 * mib, shown.start + 500ms);
+    meter.end_line();
+    meter.end_line();
+    meter.draw_again();
+    meter.draw_again();
+    meter.reach(mib / 2, shown.start + 1s);
+    meter.finish(shown.start + 1s);
+    meter.end_line();
+    meter.draw_again();
+    const std::vector<std::string> expected{
+        "\rvelkor-filter: 2097152 bytes (2.0 MiB), 4.0 MiB/s",
+        "\n",
+        "velkor-filter: 2097152 bytes (2.0 MiB), 4.0 MiB/s",
+        "\rvelkor-filter: 524288 bytes (0.5 MiB), 0.5 MiB/s ",
+        "\rvelkor-filter: 524288 bytes (0.5 MiB) in 1.00 s, 0.5 MiB/s\n",
+    };
+    EXPECT_EQ(shown.texts, expected);
+
+    drawing elsewhere;
+    progress_meter quiet = elsewhere.meter(-1, false);
+    quiet.reach(mib, elsewhere.start + 500ms);
+    quiet.end_line();
+    quiet.draw_again();
+    quiet.finish(elsewhere.start + 1s);
+    EXPECT_EQ(elsewhere.texts,
+              std::vector<std::string>{"velkor-filter: 1048576 bytes (1.0 MiB) in 1.00 s, 1.0 MiB/s\n"});
+}
+
 }  // namespace
 }  // namespace velkor::filter

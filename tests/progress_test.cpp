@@ -95,6 +95,24 @@ TEST(Progress, GivesARegularFilesShareOnATerminal)
     }
 }
 
+// An error on a terminal has a line of its own: the line drawn before it ends there and is drawn again below
+// it, until the final line is drawn over that.
+TEST(Progress, GivesAnErrorALineOfItsOwnOnATerminal)
+{
+    const temp_dir dir;
+    write_file(dir / "in.txt", "girl\n");
+    pty_session filter = on_terminal("--progress in.txt missing.txt in.txt", dir);
+    EXPECT_EQ(filter.wait_exit(), 1);
+    const std::string line = R"(velkor-filter: 5 bytes \(0\.0 MiB\), [0-9]+\.[0-9] MiB/s)";
+    const std::string error = "velkor-filter: missing.txt: No such file or directory";
+    const std::string final_line = R"(velkor-filter: 10 bytes \(0\.0 MiB\) in [0-9]+\.[0-9]{2} s, [0-9.]+ MiB/s)";
+    const std::string& shown = filter.shown();
+    EXPECT_TRUE(std::regex_match(
+        shown, std::regex("\r(" + line + ")\r\n" + error + "\r\n\\1" + "(\r[^\r\n]*)*\r" + final_line + " *\r\n")))
+        << shown;
+    EXPECT_EQ(read_file(dir / "out.vk"), "dizzika\ndizzika\n");
+}
+
 // Into a file or a pipe only the final line is written, once, for all the files together; without --progress
 // nothing at all.
 TEST(Progress, WritesOneLineIntoAFileOrAPipe)

@@ -1,8 +1,8 @@
 #include "engine/word_converter.hpp"
 
+#include "api/modes.hpp"
 #include "support/convert_in_pieces.hpp"
 #include "support/dense_text.hpp"
-#include "support/engine_modes.hpp"
 #include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
 
@@ -176,8 +176,8 @@ TEST(WordConverter, WritesNoFurtherPastItsOutputThanTheBoundAllows)
                                                                - piece.rbegin());
                     const std::string expected = test::reference_convert(piece.substr(0, n - held), from, rules);
                     for (const engine::kernel blocks : test::kernels_here()) {
-                        engine::word_converter converter(test::engine_direction(from), test::engine_rules(rules),
-                                                         blocks);
+                        engine::word_converter converter(api::engine_direction(static_cast<velkor_direction>(from)),
+                                                         api::engine_rules(static_cast<velkor_rules>(rules)), blocks);
                         std::vector<char> out(expected.size() + engine::word_converter::write_ahead + canary_size,
                                               canary);
                         char* const end = converter.feed(piece, out.data());

@@ -12,6 +12,7 @@
 
 namespace velkor {
 
+// velkor.h's velkor_direction and velkor_rules, scoped: each value is the C one, so a cast converts either way.
 enum class direction { english_to_velkor = VELKOR_ENGLISH_TO_VELKOR, velkor_to_english = VELKOR_VELKOR_TO_ENGLISH };
 
 enum class rules { pipeline = VELKOR_RULES_PIPELINE, classic = VELKOR_RULES_CLASSIC };

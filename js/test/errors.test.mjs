@@ -60,16 +60,11 @@ test("Translator: bytes after strings, or strings after bytes, are a TypeError, 
   assert.deepEqual(bytes.finish(), new TextEncoder().encode("dizzika"));
 });
 
-test("Translator: finished or freed, it refuses more; free() again is harmless", () => {
-  const finished = new Translator();
-  finished.feed("girl");
-  finished.finish();
+test("Translator: freed, it refuses more; free() again is harmless", () => {
   const freed = new Translator();
   freed.feed("girl");
   freed.free();
   freed.free();
-  for (const [name, translator] of [["finished", finished], ["freed", freed]]) {
-    assert.throws(() => translator.feed("girl"), /finished or freed/, `${name}, feed`);
-    assert.throws(() => translator.finish(), /finished or freed/, `${name}, finish`);
-  }
+  assert.throws(() => freed.feed("girl"), /Translator is freed/, "feed");
+  assert.throws(() => freed.finish(), /Translator is freed/, "finish");
 });

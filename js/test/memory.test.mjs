@@ -1,5 +1,7 @@
-// The memory of translators left unfinished goes back to the WebAssembly module once they are unreachable.
+// The memory of translators left unfinished goes back to the WebAssembly module once they are unreachable,
+// and translate() on bytes takes at its peak no more than twice its translation's size.
 import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
 import { test } from "node:test";
 import { setFlagsFromString } from "node:v8";
 import { runInNewContext } from "node:vm";
@@ -39,4 +41,31 @@ test("Translator: many left unfinished are freed by the garbage collector", asyn
   const grown = grownBytes - before;
   // Unfreed, the million translators of these rounds would take some 50 MB.
   assert.ok(grown < 16 << 20, `the module's memory grew by ${grown} bytes over a million unreachable translators`);
+});
+
+// Each text in a process of its own, whose peak resident size is measured before translate() and after.
+const peakProbe = `
+  import { translate } from "velkor";
+  const [unit, options] = JSON.parse(process.argv[1]);
+  const pattern = new TextEncoder().encode(unit);
+  const input = new Uint8Array(32 << 20);
+  for (let at = 0; at < input.length; at += pattern.length) input.set(pattern.subarray(0, input.length - at), at);
+  const before = process.resourceUsage().maxRSS * 1024;
+  const output = translate(input, options);
+  console.log(JSON.stringify({ length: output.length, grown: process.resourceUsage().maxRSS * 1024 - before }));
+`;
+
+test("translate: bytes take at most twice the translation's size, once when it is as long as the text", () => {
+  const cases = [
+    ["prose, translated longer than it is", "The girl's friends laughed at the policeman. ", {}, 2.25],
+    ["Velkor prose, translated shorter", "The dizzika's drubniks smirroked. ", { toEnglish: true }, 2.25],
+    ["no word known, the translation as long as the text", "dizzika drubnik ", {}, 1.25],
+  ];
+  for (const [name, unit, options, most] of cases) {
+    const run = spawnSync(process.execPath, ["--input-type=module", "-e", peakProbe, JSON.stringify([unit, options])],
+      { encoding: "utf8" });
+    assert.equal(run.status, 0, run.stderr);
+    const { length, grown } = JSON.parse(run.stdout);
+    assert.ok(grown < most * length + (4 << 20), `${name}: ${grown} bytes more at the peak for ${length} translated`);
+  }
 });

@@ -55,3 +55,21 @@ test("translate: a string's translation is a string, a Buffer's a Uint8Array, an
   const foreign = runInNewContext("Uint8Array.from('girl', (letter) => letter.charCodeAt(0))");
   assert.deepEqual(translate(foreign), utf8("dizzika"), "a Uint8Array of another realm is bytes too");
 });
+
+test("translate: bytes give a buffer of the translation's own length, however long and however it grew", () => {
+  const cases = {
+    "empty": new Uint8Array(0),
+    "shorter than its text": utf8("The dizzika's drubniks\n".repeat(3)),
+    "longer than its text": utf8("girl\n".repeat(10)),
+    "prose of several pieces": utf8(mixedText(1_500_000)),
+    "far longer than its text, over several pieces": utf8("girl i ".repeat(300_000)),
+  };
+  for (const [name, input] of Object.entries(cases)) {
+    for (const way of ways) {
+      const output = translate(input, way.options);
+      assert.deepEqual(output, filterOutput(way.args, input), `${name}, ${describeWay(way)}`);
+      assert.equal(output.byteOffset, 0, `${name}, ${describeWay(way)}`);
+      assert.equal(output.buffer.byteLength, output.length, `${name}, ${describeWay(way)}`);
+    }
+  }
+});

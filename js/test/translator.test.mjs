@@ -83,3 +83,21 @@ test("Translator: nothing fed gives an empty string, empty chunks give empty tra
   assert.deepEqual(bytes.feed(new Uint8Array(0)), new Uint8Array(0));
   assert.deepEqual(bytes.finish(), new Uint8Array(0));
 });
+
+// As libvelkor's translator and Python's do: finish() ends the text, and what is fed next is a new one, of
+// either kind, that nothing of the last one runs into: neither a word nor half a UTF-16 pair.
+test("Translator: after finish() the same translator starts a new text", () => {
+  const translator = new Translator();
+  assert.equal(translator.feed("The gi"), "The ");
+  assert.equal(translator.finish(), "gi");
+  assert.equal(translator.feed("rl "), "rl ");
+  assert.equal(translator.feed("friend \uD83D"), "drubnik ");
+  assert.equal(translator.finish(), "\uFFFD");
+  assert.deepEqual(translator.feed(utf8("\uDE00 girl")), utf8("\uFFFD "));
+  assert.deepEqual(translator.finish(), utf8("dizzika"));
+  assert.equal(translator.finish(), "", "an empty text after a text of bytes gives a string");
+
+  const back = new Translator({ toEnglish: true, classic: true });
+  for (const round of [1, 2])
+    assert.equal(back.feed("The DIZZIKA") + back.finish(), "The Girl", `text ${round} keeps the options`);
+});

@@ -1,6 +1,7 @@
 // The C API of velkor.h over the word converter. Nothing here throws: the converter allocates nothing, and
 // every allocation is a nothrow one whose failure is reported.
 
+#include "api/modes.hpp"
 #include "engine/keywords.hpp"
 #include "engine/text_cut.hpp"
 #include "engine/word_converter.hpp"
@@ -31,16 +32,9 @@ bool is_known(velkor_direction direction, velkor_rules rules)
     return (direction == VELKOR_ENGLISH_TO_VELKOR || direction == VELKOR_VELKOR_TO_ENGLISH) && is_known(rules);
 }
 
-engine::rules engine_rules(velkor_rules rules)
-{
-    return rules == VELKOR_RULES_CLASSIC ? engine::rules::classic : engine::rules::pipeline;
-}
-
 engine::word_converter converter_for(velkor_direction direction, velkor_rules rules)
 {
-    return {direction == VELKOR_VELKOR_TO_ENGLISH ? engine::direction::velkor_to_english
-                                                  : engine::direction::english_to_velkor,
-            engine_rules(rules)};
+    return {velkor::api::engine_direction(direction), velkor::api::engine_rules(rules)};
 }
 
 // Checks what velkor_feed() and velkor_finish() share, then lets `write` translate into `output`.
@@ -104,7 +98,7 @@ velkor_status velkor_cut(velkor_rules rules, const char* text, size_t size, size
     if (!is_known(rules) || (text == nullptr && size > 0) || cut_at == nullptr || inside_word == nullptr)
         return VELKOR_ERROR_ARGUMENT;
     const engine::text_cut cut
-        = engine::cut_text(engine_rules(rules), reinterpret_cast<const unsigned char*>(text), size);
+        = engine::cut_text(velkor::api::engine_rules(rules), reinterpret_cast<const unsigned char*>(text), size);
     *cut_at = cut.at;
     *inside_word = cut.inside_word ? 1 : 0;
     return VELKOR_OK;

@@ -1,7 +1,6 @@
 #include "screens.hpp"
 
 #include "platform/console.hpp"
-#include "platform/process.hpp"
 #include "platform/screen.hpp"
 
 #include <velkor/velkor.hpp>
@@ -34,5 +33,4 @@ void list_translations()
         row += pair.velkor;
         screen.text(row);
     }
-    velkor::platform::exit_process(0);
 }

@@ -17,41 +17,65 @@ using velkor::platform::screen;
 
 namespace {
 
-// Acts on the option whose letter follows the dash; options that end the program do not return.
-void act_on_option(unsigned char option)
+enum class action { help, info, list, to_english, about, dump };
+
+// An option, by the letters after the dash that choose it. The scan for the input's name and the option's
+// action both read whether it ends the program.
+struct option {
+    std::string_view letters;
+    action what;
+    bool ends_the_program;
+};
+
+constexpr option options[] = {
+    {"hH?", action::help, true},       {"iI", action::info, true},   {"lL", action::list, true},
+    {"nN", action::to_english, false}, {"aA", action::about, false}, {"d", action::dump, false},
+};
+
+// The option of `letter`, or null when there is none.
+const option* option_for(unsigned char letter)
 {
-    switch (option) {
-    case 'h':
-    case 'H':
-    case '?':
-        print_help();
-        exit_process(EXIT_SUCCESS);
-    case 'i':
-    case 'I':
-        print_info();
-        exit_process(EXIT_SUCCESS);
-    case 'l':
-    case 'L':
-        list_translations();
-    case 'n':
-    case 'N':
-        trans_flag = 1;
-        screen.text("\n Translating from VELKOR to ENGLISH \n");
-        return;
-    case 'a':
-    case 'A':
-        about_vesk();
-        return;
-    case 'd':
-        dump_flag = dump_to_file_and_screen;
-        return;
-    default:
+    for (const option& o : options) {
+        if (o.letters.find(static_cast<char>(letter)) != std::string_view::npos)
+            return &o;
+    }
+    return nullptr;
+}
+
+// Acts on the option whose letter follows the dash; an option that ends the program does not return.
+void act_on_option(unsigned char letter)
+{
+    const option* const known = option_for(letter);
+    if (known == nullptr) {
         screen.text("\n Very appy polly loggy, o droog, but option -");
         // The byte as given, NUL included: it is the user's, not ours to re-encode.
-        screen.data(std::string(1, static_cast<char>(option)));
+        screen.data(std::string(1, static_cast<char>(letter)));
         screen.text(" does not exist!");
         return;
     }
+    switch (known->what) {
+    case action::help:
+        print_help();
+        break;
+    case action::info:
+        print_info();
+        break;
+    case action::list:
+        list_translations();
+        break;
+    case action::to_english:
+        trans_flag = 1;
+        screen.text("\n Translating from VELKOR to ENGLISH \n");
+        break;
+    case action::about:
+        about_vesk();
+        break;
+    case action::dump:
+        dump_flag = dump_to_file_and_screen;
+        break;
+    }
+    if (known->ends_the_program)
+        exit_process(EXIT_SUCCESS);
 }
 
 // Opens `input` and `output` (null: the screen only) and translates. Returns the exit status.
@@ -76,18 +100,14 @@ int translate_files(const char* input, const char* output)
     return output_refused || infile.failed() || outfile.failed() ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
-bool ends_the_program(unsigned char option)
-{
-    return std::string_view("hH?iIlL").find(static_cast<char>(option)) != std::string_view::npos;
-}
-
 // The input's name as the loop in run() will find it, or null when an option ends the program before it.
 const char* input_name(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         if (argv[i][0] != '-')
             return argv[i];
-        if (ends_the_program(static_cast<unsigned char>(argv[i][1])))
+        if (const option* const o = option_for(static_cast<unsigned char>(argv[i][1]));
+            o != nullptr && o->ends_the_program)
             return nullptr;
     }
     return nullptr;

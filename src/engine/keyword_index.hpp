@@ -20,9 +20,10 @@ namespace velkor::engine {
 // the word) with one multiply, one bit of an 8 KiB filter that tells most words of a text are not in it, and
 // for the rest usually a single probe and one 16-byte compare.
 //
-// Only values made of letters alone are entered: a word looked up is always a run of letters, so a value with
-// a space or a hyphen can never equal it. Rows are entered from row 0 upwards and a value already present is
-// not entered again, so the row found is the first that matches.
+// Only keys made of letters alone are entered (a key is a row's word in the column looked up; an entry's
+// value is the word of the other column, its translation): a word looked up is always a run of letters, so a
+// key with a space or a hyphen can never equal it. Rows are entered from row 0 upwards and a key already
+// present is not entered again, so the row found is the first that matches.
 class keyword_index {
 public:
     // Words are compared in 8-byte blocks, lowercased in one step; keys of up to two blocks are supported.
@@ -51,7 +52,7 @@ public:
             if (!is_letters_only(word))
                 continue;
             if (word.size() > max_key_letters)
-                throw "a vocabulary value is too long to be indexed";
+                throw "a vocabulary word is too long to be indexed";
             const std::string_view value = column(row, other(from));
             if (value.size() > sizeof(entry::value))
                 throw "a vocabulary value is too long to be stored";
@@ -106,8 +107,7 @@ public:
         return ((bytes_of(word, 0, length) | bytes_of(word, 1, length)) & case_bits) == 0;
     }
 
-    // The length of the longest value entered: no longer word can be found. Every value starts with a
-    // lower-case letter.
+    // The length of the longest key entered: no longer word can be found.
     constexpr std::size_t longest_key() const { return longest_key_; }
 
     // The most bytes a translation writes per letter of the word it replaces, rounded up.

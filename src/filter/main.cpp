@@ -23,6 +23,7 @@ int translate_with_progress(const options& scanned)
     progress_meter meter(
         regular_total(scanned.files), velkor::platform::is_terminal(velkor::platform::standard_error),
         [](std::string_view text) { velkor::platform::write_all(velkor::platform::standard_error, text); });
+    const velkor::platform::messages_around messages(meter);
     const int status = translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs, &meter);
     meter.finish();
     return status;

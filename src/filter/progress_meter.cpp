@@ -102,7 +102,32 @@ void progress_meter::draw(std::string_view line, bool final)
     drawn_width_ = line.size();
     if (final)
         text += '\n';
+    if (live_) {
+        drawn_line_ = line;
+        line_open_ = !final;
+        line_ended_ = false;
+    }
     show_(text);
+}
+
+void progress_meter::end_line() noexcept
+{
+    if (!line_open_)
+        return;
+    show_("\n");
+    line_open_ = false;
+    line_ended_ = true;
+}
+
+// On a line of its own, where nothing is to be drawn over.
+void progress_meter::draw_again() noexcept
+{
+    if (!line_ended_)
+        return;
+    show_(drawn_line_);
+    drawn_width_ = drawn_line_.size();
+    line_open_ = true;
+    line_ended_ = false;
 }
 
 }  // namespace velkor::filter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/process.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -12,7 +14,8 @@ namespace velkor::filter {
 // --progress: how many input bytes are translated, at what rate and, when every input is a regular file, what
 // share of the whole that is and how long the rest will take. On a terminal the line is redrawn as the work
 // goes, at most four times a second; anywhere else only the final line is written, so that a log holds one line.
-class progress_meter {
+// A message on standard error ends the line drawn on a terminal, and the line is drawn again below it.
+class progress_meter : public platform::standard_error_line {
 public:
     using clock = std::chrono::steady_clock;
 
@@ -30,6 +33,9 @@ public:
     // The first `position` bytes of the current input are translated, at `now`.
     void reach(std::uint64_t position, clock::time_point now = clock::now());
 
+    void end_line() noexcept override;
+    void draw_again() noexcept override;
+
 private:
     void draw(std::string_view line, bool final);
 
@@ -41,6 +47,9 @@ private:
     std::uint64_t before_ = 0;  // the bytes of the inputs before the current one
     std::uint64_t done_ = 0;
     std::size_t drawn_width_ = 0;
+    std::string drawn_line_;   // the last line drawn on a terminal, for draw_again()
+    bool line_open_ = false;   // a line is drawn on a terminal and not yet ended
+    bool line_ended_ = false;  // end_line() ended it before the final line
 };
 
 // The meter's text for `done` bytes after `seconds`, of `total` (-1: unknown); the final line gives the time

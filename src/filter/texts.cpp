@@ -2,6 +2,7 @@
 
 #include "credits/authorship.hpp"
 #include "diagnostics.hpp"
+#include "installed_copyright.hpp"
 #include "platform/screen.hpp"
 
 #include <velkor/velkor.hpp>
@@ -16,22 +17,25 @@ using platform::screen;
 void print_help()
 {
     screen.data("Usage: velkor-filter [OPTION]... [FILE]...\n"
-                "Translate each FILE, or standard input when there is none or FILE is -, from English into\n"
-                "Velkor slang, and write only the translation to standard output.\n"
+                "Translate each FILE, or standard input when there is none or FILE is -, from\n"
+                "English into Velkor slang, and write only the translation to standard output.\n"
                 "\n"
                 "  -n, --to-english  translate from Velkor into English\n"
-                "  -c, --classic     velkor's rules: the bytes that 'velkor FILE OUT' writes into OUT\n"
-                "  -j N, --jobs=N    translate a regular FILE with N threads, up to 8; by default one a\n"
-                "                    processor for one of 4 MiB or more, and 1 for anything else\n"
-                "      --progress    show on standard error the bytes done, the rate and, for regular files,\n"
-                "                    the percentage and the time left\n"
-                "  -l, --list        list the vocabulary, one 'english<TAB>velkor' pair a line, and exit\n"
+                "  -c, --classic     velkor's rules: the bytes that 'velkor FILE OUT' writes\n"
+                "                    into OUT\n"
+                "  -j N, --jobs=N    translate a regular FILE with N threads, up to 8; by\n"
+                "                    default one a processor for one of 4 MiB or more, and 1\n"
+                "                    for anything else\n"
+                "      --progress    show on standard error the bytes done, the rate and, for\n"
+                "                    regular files, the percentage and the time left\n"
+                "  -l, --list        list the vocabulary, one 'english<TAB>velkor' pair a line,\n"
+                "                    and exit\n"
                 "  -h, --help        display this help and exit\n"
                 "  -V, --version     output version information and exit\n"
                 "\n"
-                "A word is a run of ASCII letters and bytes above 0x7F; one holding such a byte passes unchanged.\n"
-                "Known words are replaced, in their case: GIRL gives DIZZIKA, Girl Dizzika, girl dizzika.\n"
-                "Unknown words and every other byte pass unchanged.\n"
+                "A word is a run of ASCII letters and bytes above 0x7F; one holding such a byte\n"
+                "passes unchanged. Known words are replaced, in their case: GIRL gives DIZZIKA,\n"
+                "Girl Dizzika, girl dizzika. Unknown words and every other byte pass unchanged.\n"
                 "\n"
                 "Examples:\n"
                 "  git log | velkor-filter | less       translate a pipe's text as it comes\n"
@@ -53,7 +57,10 @@ void print_version()
     text += "\nCopyright (C) 2026 ";
     text += author_name;
     text += " and the velkor developers.\n"
-            "License MIT: <https://opensource.org/license/mit>, also in " VELKOR_DOC_DIR "/copyright.\n"
+            "License MIT: <https://opensource.org/license/mit>";
+    if (const std::string copyright = installed_copyright(); !copyright.empty())
+        text += ", also in " + copyright;
+    text += ".\n"
             "This is free software: you are free to change and redistribute it.\n"
             "There is NO WARRANTY, to the extent permitted by law.\n"
             "\n"

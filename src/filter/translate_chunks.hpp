@@ -36,14 +36,16 @@ struct chunk_run {
     explicit operator bool() const { return workers != 0; }
 };
 
-// Translates the regular file `input` from its read position with up to `workers` threads, which read it in
-// chunks at once, each with a translator of its own, while this thread hands the chunks' translations to
-// `deliver` in order, as many at a time as are ready one after another; then the read position is where the
-// reading stopped, as after piece_translation, whose text it gives. When the memory for `workers` is not
-// there, fewer are taken, down to one. When `deliver` returns false nothing more is delivered. A read error
-// is taken by `input` (input.failed() tells) after everything before it is delivered. `chunk` caps the
-// chunks' size, which is never taken below one more than the longest key; the tests make it small, so that
-// a short text is cut in many places.
+// Translates the regular file `input`, from its read position on, in chunks read and translated at once by
+// threads, and gives the same text as piece_translation does.
+// - `from`, `rules`: the translation; each thread has a translator of its own.
+// - `workers`: the most threads; fewer when the memory for that many is not there, down to one.
+// - `deliver`: called on this thread with the chunks' translations in order, as many at a time as are ready
+//   one after another; once it returns false nothing more is delivered.
+// - `chunk`: the most a chunk is, never taken below one more than the longest key; the tests make it small,
+//   so that a short text is cut in many places.
+// Afterwards the read position is where the reading stopped, and a read error is taken by `input`
+// (input.failed() tells) once everything before it is delivered.
 chunk_run translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
                            const std::function<bool(std::span<const std::string_view>)>& deliver,
                            std::size_t chunk = chunk_size);

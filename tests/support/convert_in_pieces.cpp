@@ -1,7 +1,7 @@
 #include "support/convert_in_pieces.hpp"
 
+#include "api/modes.hpp"
 #include "engine/word_converter.hpp"
-#include "support/engine_modes.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -15,7 +15,9 @@ namespace {
 class collector {
 public:
     collector(direction from, velkor::rules rules, converter_api api, engine::kernel blocks)
-        : engine_(engine_direction(from), engine_rules(rules), blocks), translator_(from, rules), api_(api)
+        : engine_(api::engine_direction(static_cast<velkor_direction>(from)),
+                  api::engine_rules(static_cast<velkor_rules>(rules)), blocks),
+          translator_(from, rules), api_(api)
     {}
 
     void feed(std::string_view piece)

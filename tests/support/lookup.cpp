@@ -1,7 +1,7 @@
 #include "support/lookup.hpp"
 
+#include "api/modes.hpp"
 #include "engine/keyword_index.hpp"
-#include "support/engine_modes.hpp"
 
 #include <cstring>
 
@@ -14,7 +14,7 @@ std::string_view find_translation(std::string_view word, direction from)
     unsigned char letters[engine::keyword_index::max_key_letters] = {};
     std::memcpy(letters, word.data(), word.size());
     const engine::keyword_index::entry* const found
-        = engine::index_for(test::engine_direction(from)).find(letters, word.size());
+        = engine::index_for(api::engine_direction(static_cast<velkor_direction>(from))).find(letters, word.size());
     return found == nullptr ? std::string_view() : found->translation();
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 namespace velkor::platform {
 
@@ -38,5 +39,8 @@ long read_at(int fd, char* buffer, std::size_t size, std::int64_t offset);
 // The read position of `fd`, or -1 where it has none.
 std::int64_t position_of(int fd);
 void move_to(int fd, std::int64_t offset);
+
+// The running program's own file; empty when the system does not tell.
+std::filesystem::path program_file();
 
 }  // namespace velkor::platform

@@ -12,13 +12,19 @@ input_file::~input_file()
     close();
 }
 
-bool input_file::open(const char* path)
+void input_file::reset(const char* name)
 {
     close();
-    name_ = path;
+    name_ = name;
     failed_ = false;
     error_ = 0;
     bytes_through_ = 0;
+    identity_ = {};
+}
+
+bool input_file::open(const char* path)
+{
+    reset(path);
     const int fd = open_to_read(path);
     if (fd < 0) {
         error_ = errno;
@@ -38,11 +44,7 @@ bool input_file::open(const char* path)
 
 bool input_file::open_standard_input()
 {
-    close();
-    name_.assign(1, '-');  // not = "-", which GCC 12 wrongly warns of (-Wrestrict)
-    failed_ = false;
-    error_ = 0;
-    bytes_through_ = 0;
+    reset("-");
     if (standard_input_lost) {
         error_ = EBADF;
         return false;
@@ -50,21 +52,8 @@ bool input_file::open_standard_input()
     fd_ = standard_input;
     owned_ = false;
     // Left zeroed when the system cannot tell: then it matches no file.
-    identity_ = {};
     identify(fd_, identity_);
     return true;
-}
-
-std::size_t input_file::read(char* buffer, std::size_t size)
-{
-    if (failed_)
-        return 0;
-    const long n = read_unrecorded(buffer, size);
-    if (n < 0) {
-        fail(errno);
-        return 0;
-    }
-    return static_cast<std::size_t>(n);
 }
 
 long input_file::read_unrecorded(char* buffer, std::size_t size) const

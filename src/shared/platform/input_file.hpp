@@ -27,13 +27,10 @@ public:
     // Standard input was closed before the program started; descriptor 0 only keeps its place.
     static void mark_standard_input_lost() { standard_input_lost = true; }
 
-    // Reads what is available, at most `size` bytes, waiting only when nothing is. Returns 0 at the end of
-    // the input and after a read error, which failed() then reports.
-    std::size_t read(char* buffer, std::size_t size);
-
-    // Reads as read() does, from a thread of its own, but leaves an error to the caller: it returns what
-    // read(2) returns, after any signal, and touches neither failed() nor error(). fail() takes the error as
-    // the file's once the caller has come to it.
+    // Reads what is available, at most `size` bytes, waiting only when nothing is, and may be called from a
+    // thread of its own. Returns what read(2) returns, after any signal: 0 at the end of the input, -1 with
+    // errno after an error, which it leaves to the caller, touching neither failed() nor error(); fail()
+    // takes the error as the file's once the caller has come to it.
     long read_unrecorded(char* buffer, std::size_t size) const;
 
     // Reads at most `size` bytes from `offset` on, of a regular file, without touching failed(): threads may
@@ -41,16 +38,16 @@ public:
     // reader that goes on with read() afterwards sets the read position with move_to() first.
     long read_at(char* buffer, std::size_t size, std::int64_t offset) const;
 
-    // How many of the file's bytes the text has come through, for a progress meter: what read() and
-    // read_unrecorded() have returned since the file was opened, or what a reader that reads with read_at()
-    // sets with pass_through(). Any thread may ask or set.
+    // How many of the file's bytes the text has come through, for a progress meter: what read_unrecorded()
+    // has returned since the file was opened, or what a reader that reads with read_at() sets with
+    // pass_through(). Any thread may ask or set.
     std::uint64_t bytes_through() const { return bytes_through_.load(std::memory_order_relaxed); }
     void pass_through(std::uint64_t bytes) const { bytes_through_.store(bytes, std::memory_order_relaxed); }
 
     // The size of a regular file as it was opened; -1 for anything else (a pipe, a terminal, a device).
     std::int64_t regular_size() const { return identity_.regular ? identity_.size : -1; }
 
-    // Where read() goes on; 0 for a descriptor that has no position.
+    // Where read_unrecorded() goes on; 0 for a descriptor that has no position.
     std::int64_t position() const;
 
     // Moves the read position to `offset`, where a later reader of the same descriptor (standard input) goes
@@ -67,7 +64,7 @@ public:
     void close();
 
     bool failed() const { return failed_; }
-    // The errno of a failed open() or read.
+    // The errno of a failed open(), or of the read error that fail() took.
     int error() const { return error_; }
     const std::string& name() const { return name_; }
 
@@ -80,6 +77,10 @@ public:
 
 private:
     static inline bool standard_input_lost = false;
+
+    // Closes what was open and forgets all of it, then names the file about to be opened: a file that fails
+    // to open is then none, not the last one opened.
+    void reset(const char* name);
 
     int fd_ = -1;
     bool owned_ = false;

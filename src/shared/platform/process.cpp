@@ -61,13 +61,33 @@ int run_process(int (*run)(int argc, char** argv), int argc, char** argv)
     }
 }
 
+namespace {
+
+standard_error_line* line_on_standard_error = nullptr;
+
+}  // namespace
+
+messages_around::messages_around(standard_error_line& line)
+{
+    line_on_standard_error = &line;
+}
+
+messages_around::~messages_around()
+{
+    line_on_standard_error = nullptr;
+}
+
 void report_error(std::initializer_list<std::string_view> parts)
 {
+    if (line_on_standard_error != nullptr)
+        line_on_standard_error->end_line();
     write_all(standard_error, program_name);
     write_all(standard_error, ": ");
     for (const std::string_view part : parts)
         write_all(standard_error, part);
     write_all(standard_error, "\n");
+    if (line_on_standard_error != nullptr)
+        line_on_standard_error->draw_again();
 }
 
 void exit_process(int status)

@@ -25,9 +25,31 @@ inline std::string_view program_name = "velkor";
 // works when memory has run out.
 void report_error(std::initializer_list<std::string_view> parts);
 
-// The whole of a main(): claims the standard descriptors, takes the command line, runs `run`, and finishes the process
-// with the status it returns, or with 1 after reporting "out of memory" when it throws std::bad_alloc, or when there is
-// not even the memory to start.
+// A line that a program keeps drawn on standard error, such as a progress meter on a terminal, which messages
+// must not run into.
+class standard_error_line {
+public:
+    // Ends the line drawn, if there is one, so that a message starts on a line of its own.
+    virtual void end_line() noexcept = 0;
+    // Draws the line that end_line() ended again, below the message.
+    virtual void draw_again() noexcept = 0;
+
+protected:
+    ~standard_error_line() = default;
+};
+
+// While it lives, report_error writes each message between `line`'s end_line() and draw_again().
+class messages_around {
+public:
+    explicit messages_around(standard_error_line& line);
+    messages_around(const messages_around&) = delete;
+    messages_around& operator=(const messages_around&) = delete;
+    ~messages_around();
+};
+
+// The whole of a main(): claims the standard descriptors, takes the command line, runs `run`, and finishes the
+// process with the status it returns, or with 1 after reporting "out of memory" when it throws std::bad_alloc,
+// or when there is not even the memory to start.
 int run_process(int (*run)(int argc, char** argv), int argc, char** argv);
 
 // Takes back the memory run_process holds for reporting that memory ran out, after an allocation failure that

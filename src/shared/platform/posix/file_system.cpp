@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace velkor::platform {
@@ -75,6 +76,13 @@ std::int64_t position_of(int fd)
 void move_to(int fd, std::int64_t offset)
 {
     ::lseek(fd, offset, SEEK_SET);
+}
+
+std::filesystem::path program_file()
+{
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
 }
 
 }  // namespace velkor::platform

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <io.h>
+#include <string>
 #include <windows.h>
 
 namespace velkor::platform {
@@ -142,6 +143,21 @@ std::int64_t position_of(int fd)
 void move_to(int fd, std::int64_t offset)
 {
     ::_lseeki64(fd, offset, SEEK_SET);
+}
+
+std::filesystem::path program_file()
+{
+    std::wstring name(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+        if (length == 0)
+            return {};
+        if (length < name.size()) {
+            name.resize(length);
+            return name;
+        }
+        name.resize(2 * name.size());
+    }
 }
 
 }  // namespace velkor::platform
