@@ -544,6 +544,40 @@ TEST_F(Filter, ReadErrorEndsTheTextWhereItIsWhateverTheJobs)
     }
 }
 
+// Files of less than a piece, read on before their text is delivered: a read error in one ends its text where
+// it stands, even at the file's very end, and the files after it are translated as ever.
+TEST_F(Filter, ReadErrorInASmallFileEndsOnlyItsText)
+{
+    constexpr std::size_t bad = 1000;
+    std::string sentences;
+    while (sentences.size() < 3 * bad)
+        sentences += "The Mad girl's brother laughed at the policeman. ";
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t read;  // the bytes before the read fails, or npos
+    } files[] = {
+        {"short.txt", sentences.substr(0, bad / 2), std::string::npos},
+        {"longer.txt", sentences.substr(0, 2 * bad), bad},
+        {"ends-at-the-bad-byte.txt", sentences.substr(7, bad), bad},
+        {"after.txt", sentences.substr(3, bad - 1), std::string::npos},
+    };
+    std::vector<std::string> args;
+    std::string expected;
+    std::string reported;
+    for (const auto& f : files) {
+        write_file(dir / f.name, f.text);
+        args.emplace_back(f.name);
+        expected += velkor::translate(f.text.substr(0, f.read), direction::english_to_velkor, rules::pipeline);
+        if (f.read != std::string::npos)
+            reported += "velkor-filter: "s + f.name + ": " + std::strerror(EIO) + "\n";
+    }
+    const run_result r = run(args, {.read_fails_at = bad});
+    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.err, reported);
+    EXPECT_EQ(r.status, 1);
+}
+
 // Memory too short for the threads' chunks (`ulimit -v`): fewer threads, down to one, give the same text, and
 // only a -j that asked for more says so.
 TEST_F(Filter, FewerJobsWhereMemoryIsShort)

@@ -1,13 +1,18 @@
 // The npm package's speed, each figure a ratio to a reference run side by side in the same rounds:
 // translate() on bytes against native `velkor-filter -j 1` writing to /dev/null, and translate() on a string
-// against the String.prototype.replace over the vocabulary that a JavaScript user would write.
+// against the String.prototype.replace over the vocabulary that a JavaScript user would write. The bytes are
+// bench/throughput.py's prose, the same bytes that benchmark gives velkor-filter.
+//
+// What each time includes: translate() in memory none of its start-up (the module is loaded and its
+// WebAssembly compiled before), velkor-filter all of its own (a process started, the file read); so a node
+// process that loads the module, reads the file and translates it is timed beside them, start-up and all.
 //
 //   node js/bench/throughput.mjs <the package's index.js> <velkor-filter> [--megabytes 100] [--rounds 5]
 import { spawnSync } from "node:child_process";
-import { mkdtempSync, openSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { mkdtempSync, openSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import { parseArgs } from "node:util";
 
 const { values, positionals } = parseArgs({
@@ -21,19 +26,17 @@ if (positionals.length !== 2) {
 const [modulePath, filter] = positionals;
 const megabytes = Number(values.megabytes);
 const rounds = Number(values.rounds);
-const { translate, vocabulary } = await import(pathToFileURL(resolve(modulePath)).href);
+const moduleUrl = pathToFileURL(resolve(modulePath)).href;
+const { translate, vocabulary } = await import(moduleUrl);
 
-// English prose: the licence texts every Debian system has, repeated to the size asked for.
-function prose(bytes) {
-  const folder = "/usr/share/common-licenses";
-  const texts = readdirSync(folder)
-    .map((name) => join(folder, name))
-    .filter((path) => statSync(path).isFile())
-    .map((path) => readFileSync(path));
-  const text = new Uint8Array(bytes);
-  for (let at = 0, k = 0; at < bytes; at += texts[k].length, k = (k + 1) % texts.length)
-    text.set(texts[k].subarray(0, bytes - at), at);
-  return text;
+// throughput.py's prose of the size asked for, written into `path` by that script itself.
+function writeProse(path) {
+  const script = fileURLToPath(new URL("../../bench/throughput.py", import.meta.url));
+  const made = spawnSync("python3", [script, "--write-prose", path, "--megabytes", String(megabytes)], {
+    stdio: "inherit",
+  });
+  if (made.status !== 0) throw new Error(`${script} did not write the prose`);
+  return readFileSync(path);
 }
 
 // The first pair of each English word, as the vocabulary has them.
@@ -76,25 +79,49 @@ const seconds = (run) => {
 };
 const rate = (bytes, time) => `${(bytes / time / 1e6).toFixed(0)} MB/s`;
 
-const bytes = prose(megabytes * 1e6);
 const folder = mkdtempSync(join(tmpdir(), "velkor-bench-"));
 const input = join(folder, "prose.txt");
-writeFileSync(input, bytes);
+const bytes = writeProse(input);
 const devNull = openSync("/dev/null", "w");
+
+// A whole process, timed from its start to its end, writing to /dev/null.
+const wholeProcess = (argv) => {
+  const run = seconds(() => spawnSync(argv[0], argv.slice(1), { stdio: ["ignore", devNull, "inherit"] }));
+  if (run.result.status !== 0) throw new Error(`${argv.join(" ")} failed`);
+  return run.seconds;
+};
+const inNode = [
+  process.execPath,
+  "--input-type=module",
+  "-e",
+  `const { translate } = await import(${JSON.stringify(moduleUrl)});
+   const { readFileSync, writeSync } = await import("node:fs");
+   writeSync(1, translate(readFileSync(${JSON.stringify(input)})));`,
+];
 
 const native = [];
 const wasm = [];
+const nodeProcess = [];
 for (let round = 0; round < rounds; ++round) {
-  const filterRun = seconds(() => spawnSync(filter, ["-j", "1", input], { stdio: ["ignore", devNull, "inherit"] }));
-  if (filterRun.result.status !== 0) throw new Error("velkor-filter failed");
-  native.push(filterRun.seconds);
+  native.push(wholeProcess([filter, "-j", "1", input]));
   wasm.push(seconds(() => translate(bytes)).seconds);
+  nodeProcess.push(wholeProcess(inNode));
 }
 rmSync(folder, { recursive: true });
+const ratio = (reference, measured) => median(reference.map((time, k) => time / measured[k])).toFixed(2);
 console.log(
-  `bytes, ${megabytes} MB of prose, ${rounds} rounds: translate() ${rate(bytes.length, median(wasm))},`,
-  `velkor-filter -j 1 ${rate(bytes.length, median(native))};`,
-  `ratio (median of rounds) ${median(native.map((time, k) => time / wasm[k])).toFixed(2)}`,
+  `bytes, ${megabytes} MB of throughput.py's prose, ${rounds} rounds, ratio to velkor-filter -j 1 (median of rounds):`,
+);
+console.log(
+  `  velkor-filter -j 1 FILE >/dev/null, a whole process, its start-up included: ${rate(bytes.length, median(native))}`,
+);
+console.log(
+  `  translate() in memory, no start-up (module loaded and compiled before): ${rate(bytes.length, median(wasm))},`,
+  `ratio ${ratio(native, wasm)}`,
+);
+console.log(
+  `  node loading the module, reading the file, translate(), writing /dev/null, start-up included:`,
+  `${rate(bytes.length, median(nodeProcess))}, ratio ${ratio(native, nodeProcess)}`,
 );
 
 // A string against the replaces, which are slow: the text's first characters, at most 10 million.

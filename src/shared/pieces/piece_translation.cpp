@@ -24,10 +24,10 @@ void join(std::thread& writer, std::thread& reader)
 }  // namespace
 
 piece_translation::piece_translation(direction from, velkor::rules rules)
-    : converter_(from, rules),
-      room_(converter_.output_bound(read_size)), pieces_{platform::make_aligned_buffer(read_size),
-                                                         platform::make_aligned_buffer(read_size)},
-      translations_{platform::make_aligned_buffer(room_), platform::make_aligned_buffer(room_)}
+    : converter_(from, rules), room_(converter_.output_bound(read_size)),
+      end_room_(converter_.output_bound(0)), pieces_{platform::make_aligned_buffer(read_size),
+                                                     platform::make_aligned_buffer(read_size)},
+      translations_{platform::make_aligned_buffer(room_ + end_room_), platform::make_aligned_buffer(room_ + end_room_)}
 {}
 
 piece_translation::read_piece piece_translation::read_next(const platform::input_file& input, char* into)
@@ -44,23 +44,39 @@ piece_translation::translated_piece piece_translation::translate(platform::input
     if (piece.size < 0)
         input.fail(piece.error);
     if (piece.size <= 0)
-        return {into, converter_.finish(into, room_), true};
+        return {into, converter_.finish(into, end_room_), true};
     return {into, converter_.feed({piece.bytes, static_cast<std::size_t>(piece.size)}, into, room_), false};
 }
 
 void piece_translation::run(platform::input_file& input, const std::function<bool(std::string_view)>& deliver)
 {
-    if (std::thread::hardware_concurrency() < 2 || !run_overlapped(input, deliver))
+    static const bool core_to_spare = std::thread::hardware_concurrency() >= 2;
+    // A file of one piece leaves nothing to overlap: its threads would take longer to start than it does to
+    // translate.
+    const off_t size = input.regular_size();
+    const bool one_piece = size >= 0 && size - input.position() <= static_cast<off_t>(read_size);
+    if (!core_to_spare || one_piece || !run_overlapped(input, deliver))
         run_in_turn(input, deliver);
 }
 
+// A regular file is read on before a piece is delivered, so that where the text ends cleanly, its end goes out
+// with the last piece in one delivery: a small file costs one write. Anything else is delivered as it comes.
 void piece_translation::run_in_turn(platform::input_file& input, const std::function<bool(std::string_view)>& deliver)
 {
+    const bool reads_on = input.regular_size() >= 0;
+    char* const into = translations_[0].get();
+    read_piece piece = read_next(input, pieces_[0].get());
     for (;;) {
-        const translated_piece translated
-            = translate(input, read_next(input, pieces_[0].get()), translations_[0].get());
+        translated_piece translated = translate(input, piece, into);
+        if (reads_on && !translated.last) {
+            piece = read_next(input, pieces_[0].get());
+            if (piece.size == 0)
+                translated = {into, translated.size + translate(input, piece, into + translated.size).size, true};
+        }
         if (!deliver({translated.bytes, translated.size}) || translated.last)
             return;
+        if (!reads_on)
+            piece = read_next(input, pieces_[0].get());
     }
 }
 

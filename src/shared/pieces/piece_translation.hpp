@@ -15,7 +15,8 @@ namespace velkor {
 // A translator with the memory to translate a stream a piece of at most 256 KiB at a time, taken when it is
 // made: each piece's translation is handed on as soon as it is made, so that memory stays flat and text from
 // a pipe comes out as it arrives. Where the CPU has a core to spare, the pieces are handed on by a thread of
-// their own while the next is translated, and a regular file is read ahead by another.
+// their own while the next is translated, and a regular file is read ahead by another; a regular file of one
+// piece, with nothing to overlap, is translated by the calling thread alone.
 class piece_translation {
 public:
     piece_translation(direction from, velkor::rules rules);
@@ -47,7 +48,9 @@ private:
     bool run_overlapped(platform::input_file& input, const std::function<bool(std::string_view)>& deliver);
 
     translator converter_;
+    // A translation's room: a piece's feed, and after it the text's end, which finish() writes.
     std::size_t room_;
+    std::size_t end_room_;
     // One to translate while the other is read or delivered.
     std::array<platform::aligned_buffer, 2> pieces_;
     std::array<platform::aligned_buffer, 2> translations_;
