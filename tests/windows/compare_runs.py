@@ -130,6 +130,8 @@ def main():
     os.environ["WINEDEBUG"] = "-all"
     # Names pass between this script and wine in UTF-8, as the tests write them.
     os.environ["LC_ALL"] = "C.UTF-8"
+    # The first run under a new wine prefix makes it, and says so on standard error.
+    subprocess.run(["wine", str(windows_dir / "velkor.exe"), "-i"], capture_output=True, check=True)
     failed = 0
     with tempfile.TemporaryDirectory(prefix="velkor-windows-runs-") as scratch:
         with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
