@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 
@@ -127,6 +128,19 @@ TEST(Platform, FilesThatCannotBeReadSayWhyAsOnPosix)
         EXPECT_EQ(in.error(), c.error) << c.name;
         EXPECT_STREQ(std::strerror(in.error()), c.text) << c.name;
     }
+}
+
+// The null device is a character device, which Windows' C library takes for a console too; it is no terminal.
+TEST(Platform, TheNullDeviceIsNoTerminal)
+{
+#if defined(_WIN32)
+    const int fd = ::_open("NUL", _O_WRONLY);
+#else
+    const int fd = ::open("/dev/null", O_WRONLY);
+#endif
+    ASSERT_GE(fd, 0);
+    EXPECT_FALSE(platform::is_terminal(fd));
+    EXPECT_TRUE(platform::close_file(fd));
 }
 
 #if defined(_WIN32)
