@@ -60,7 +60,8 @@ set_property(SOURCE src/filter/installed_copyright.cpp APPEND PROPERTY
 velkor_install_package_documents(development)
 # The library's examples, to copy and build against the installed library.
 set(velkor_examples_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME}/examples)
-install(FILES examples/c/translate.c DESTINATION ${velkor_examples_dir}/c COMPONENT development)
+install(FILES examples/c/translate.c examples/c/own_vocabulary.c DESTINATION ${velkor_examples_dir}/c
+  COMPONENT development)
 install(FILES examples/cmake-consumer/CMakeLists.txt examples/cmake-consumer/main.cpp
   DESTINATION ${velkor_examples_dir}/cmake-consumer COMPONENT development)
 if(BUILD_SHARED_LIBS)

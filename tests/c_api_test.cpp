@@ -290,8 +290,10 @@ TEST(CApi, StatusStringsSayWhatEachStatusMeans)
         {VELKOR_ERROR_ARGUMENT, "invalid argument"},
         {VELKOR_ERROR_SPACE, "output buffer smaller than the output bound"},
         {VELKOR_ERROR_MEMORY, "out of memory"},
+        {VELKOR_ERROR_VOCABULARY, "vocabulary not well formed"},
+        {VELKOR_ERROR_NO_CUT, "no place to cut the text"},
         {1, "unknown status"},
-        {-4, "unknown status"},
+        {-6, "unknown status"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(velkor_status_string(static_cast<velkor_status>(c.status)), c.text) << c.status;

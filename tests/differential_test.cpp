@@ -144,7 +144,7 @@ TEST(Differential, RandomTextsInChunks)
                         ASSERT_TRUE(input.open(path.string().c_str()));
                         std::string actual;
                         ASSERT_TRUE(filter::translate_chunks(
-                            input, from, rules, workers,
+                            input, [&] { return translator(from, rules); }, workers,
                             [&](std::span<const std::string_view> translated) {
                                 for (const std::string_view piece : translated)
                                     actual += piece;

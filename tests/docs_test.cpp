@@ -166,7 +166,7 @@ TEST(Docs, ManualsAndChangelogNameTheProjectVersion)
 {
     EXPECT_EQ(changelog_version(), VELKOR_PROJECT_VERSION) << "packaging/changelog needs an entry for the version";
     const std::regex title(R"re(^\.TH [A-Z-]+ [1-9] [0-9]{4}-[0-9]{2}-[0-9]{2} "(lib)?velkor ([^"]*)" )re");
-    for (const char* page : {"velkor.1", "velkor-filter.1", "velkor.3"}) {
+    for (const char* page : {"velkor.1", "velkor-filter.1", "velkor.3", "velkor-vocabulary.5"}) {
         const block lines = lines_of(fs::path(VELKOR_SOURCE_DIR) / "man" / page);
         std::smatch th;
         ASSERT_TRUE(!lines.empty() && std::regex_search(lines.front(), th, title)) << page << " has no .TH line";
@@ -328,6 +328,10 @@ TEST(Docs, FilterManualOptionsAreTheHelpsOptions)
         std::vector<std::string> args{name};
         if (help_lines.find(name + " N") != std::string::npos || help_lines.find(name + "=N") != std::string::npos)
             args.emplace_back("1");
+        // One that takes a vocabulary FILE is run with the built-in table's own listing.
+        if (help_lines.find(name + " FILE") != std::string::npos
+            || help_lines.find(name + "=FILE") != std::string::npos)
+            args.insert(args.end(), {VELKOR_SOURCE_DIR "/tests/fixtures/phrases.tsv", "-l"});
         const run_result r
             = run_program(VELKOR_FILTER_BINARY, args, dir.path(), {.stderr_to = run_options::errors::captured});
         EXPECT_EQ(r.status, 0) << "the manual lists " << name;

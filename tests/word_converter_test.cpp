@@ -155,7 +155,8 @@ TEST(WordConverter, WritesNoFurtherPastItsOutputThanTheBoundAllows)
     // their words, and a text that ends in the word that shrinks most, so that the kernel's last copies reach
     // furthest past the output; each cut at every place over the last three blocks' width, so that the
     // kernels stop at every alignment. What a feed returns is the reference's translation of the text before
-    // the word it holds; past that only write_ahead bytes may change, the canary after them never.
+    // the word or phrase it holds, which the finish then writes; past the feed's end only write_ahead bytes
+    // may change, the canary after them never.
     constexpr char canary = '\x5A';
     constexpr std::size_t canary_size = 256;
     std::mt19937 random(20261224);
@@ -164,32 +165,28 @@ TEST(WordConverter, WritesNoFurtherPastItsOutputThanTheBoundAllows)
     for (int k = 0; k < 40; ++k)
         shrinking += "bezoomny ";
     for (const std::string& text : {dense, shrinking})
-        for (const rules rules : {rules::classic, rules::pipeline}) {
-            const auto in_word = [rules](char c) {
-                const auto b = static_cast<unsigned char>(c);
-                return (b | 0x20) >= 'a' && (b | 0x20) <= 'z' ? true : rules == rules::pipeline && b >= 0x80;
-            };
-            for (const direction from : {to_velkor, to_english}) {
+        for (const rules rules : {rules::classic, rules::pipeline})
+            for (const direction from : {to_velkor, to_english})
                 for (std::size_t n = text.size() - 192; n <= text.size(); ++n) {
                     const std::string_view piece(text.data(), n);
-                    const auto held = static_cast<std::size_t>(std::find_if_not(piece.rbegin(), piece.rend(), in_word)
-                                                               - piece.rbegin());
-                    const std::string expected = test::reference_convert(piece.substr(0, n - held), from, rules);
+                    const std::string expected = test::reference_convert(piece, from, rules);
                     for (const engine::kernel blocks : test::kernels_here()) {
                         engine::word_converter converter(api::engine_direction(static_cast<velkor_direction>(from)),
                                                          api::engine_rules(static_cast<velkor_rules>(rules)), blocks);
                         std::vector<char> out(expected.size() + engine::word_converter::write_ahead + canary_size,
                                               canary);
                         char* const end = converter.feed(piece, out.data());
-                        const auto canary_start = out.end() - canary_size;
-                        ASSERT_EQ(std::string(out.data(), end), expected) << test::kernel_name(blocks) << ", " << n;
-                        ASSERT_EQ(std::count(canary_start, out.end(), canary), canary_size)
+                        const std::string fed(out.data(), end);
+                        ASSERT_EQ(
+                            std::count(end + engine::word_converter::write_ahead, out.data() + out.size(), canary),
+                            out.data() + out.size() - (end + engine::word_converter::write_ahead))
                             << test::kernel_name(blocks) << " kernel, " << n << " bytes of input: it wrote past "
                             << engine::word_converter::write_ahead << " bytes ahead";
+                        std::vector<char> rest(converter.output_bound(0));
+                        ASSERT_EQ(fed + std::string(rest.data(), converter.finish(rest.data())), expected)
+                            << test::kernel_name(blocks) << ", " << n;
                     }
                 }
-            }
-        }
 }
 
 TEST(WordConverter, TranslatesPhrasesWordByWord)

@@ -60,8 +60,10 @@ def main() -> None:
     suffix = ".en" if args.to_english else ".vk"
 
     with contextlib.ExitStack() as stack:
+        # The scheduler serves its dashboard whatever it is told; on a port of its own it does not warn of, or
+        # take, the 8787 that another cluster on the machine may hold.
         cluster = args.scheduler or stack.enter_context(
-            LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True, dashboard_address=None))
+            LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True, dashboard_address=":0"))
         client = stack.enter_context(Client(cluster))
         try:
             client.wait_for_workers(1, timeout=WORKER_WAIT)

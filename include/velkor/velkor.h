@@ -36,10 +36,12 @@ typedef enum velkor_rules { VELKOR_RULES_PIPELINE = 0, VELKOR_RULES_CLASSIC = 1 
 
 typedef enum velkor_status {
     VELKOR_OK = 0,
-    VELKOR_ERROR_ARGUMENT = -1, /* a NULL translator or result pointer, NULL data with a nonzero size, or an
-                                   unknown direction or rule set */
-    VELKOR_ERROR_SPACE = -2,    /* the output buffer is smaller than velkor_output_bound() asks */
-    VELKOR_ERROR_MEMORY = -3    /* an allocation failed */
+    VELKOR_ERROR_ARGUMENT = -1,   /* a NULL translator or result pointer, NULL data with a nonzero size, or an
+                                     unknown direction or rule set */
+    VELKOR_ERROR_SPACE = -2,      /* the output buffer is smaller than velkor_output_bound() asks */
+    VELKOR_ERROR_MEMORY = -3,     /* an allocation failed */
+    VELKOR_ERROR_VOCABULARY = -4, /* a vocabulary's text or pairs are not well formed */
+    VELKOR_ERROR_NO_CUT = -5      /* the bytes given hold no place where the text may be cut */
 } velkor_status;
 
 typedef struct velkor_translator velkor_translator;
@@ -75,11 +77,14 @@ VELKOR_API velkor_status velkor_finish(velkor_translator* translator, char* outp
  * when the cut lies inside such a long word, 0 otherwise. The part before the cut is translated and finished
  * by one translator, the part after it by another, which first hears of the long word it goes on with through
  * velkor_go_on_inside_word(): together they write the translation of the whole text. VELKOR_ERROR_ARGUMENT for
- * unknown rules or a NULL pointer (`text` may be NULL when `size` is 0). */
+ * unknown rules or a NULL pointer (`text` may be NULL when `size` is 0). Under the pipeline rules the
+ * vocabulary's phrases match too, and a cut never falls inside a possible phrase of either direction; a text
+ * that runs on from one possible phrase into another overlapping one for the whole window holds no such place:
+ * then VELKOR_ERROR_NO_CUT, and the text must be translated on past it by one translator. */
 VELKOR_API velkor_status velkor_cut(velkor_rules rules, const char* text, size_t size, size_t* cut_at,
                                     int* inside_word);
 
-/* How many bytes after a wanted cut velkor_cut() needs to see. */
+/* How many bytes after a wanted cut velkor_cut() needs to see, under either rule set. */
 VELKOR_API size_t velkor_cut_window(void);
 
 /* Tells a translator that its text goes on with a word too long to be translated, cut as velkor_cut() says.
@@ -103,6 +108,67 @@ VELKOR_API size_t velkor_vocabulary_size(void);
 /* The pair at `row`, in the vocabulary's order, from 0: its English and its Velkor side as NUL-terminated
  * static strings. VELKOR_ERROR_ARGUMENT when `row` is past the end or a result pointer is NULL. */
 VELKOR_API velkor_status velkor_vocabulary_pair(size_t row, const char** english, const char** velkor);
+
+/* Vocabularies of one's own.
+ *
+ * A vocabulary is a list of pairs of byte strings, FROM and TO, translated under the pipeline rules: a key
+ * matches only at the start of a word and only where the text's word ends with the key's end, so a key that
+ * does not begin and end with a word byte loads but never matches. Inside a key any byte may stand (a space
+ * makes it a phrase), compared exactly but for ASCII letters, which match in either case. At a word start the
+ * longest key that matches wins, among equal keys the first pair; with no key the whole word passes as it is.
+ * A match of two ASCII letters or more, none of them in lower case, gives the value with its ASCII letters in
+ * capitals; otherwise a match that begins with a capital gives the value with its first byte in capital when
+ * that is an ASCII letter; otherwise the value is written as it is. */
+typedef struct velkor_vocabulary velkor_vocabulary;
+
+/* Where a vocabulary is wrong: its line, from 1 (for velkor_vocabulary_from_pairs() the pair's number, from
+ * 1), and what is wrong, a static string of a few English words without a final full stop ("no tab", "more
+ * than one tab", "empty key", "key longer than 255 bytes", and for pairs "line end in key" or "line end in
+ * value"). */
+typedef struct velkor_vocabulary_error {
+    size_t line;
+    const char* reason;
+} velkor_vocabulary_error;
+
+/* A vocabulary from the text of a vocabulary file (see velkor-vocabulary(5)): one pair a line, FROM<TAB>TO;
+ * empty lines and lines starting with '#' skipped; a CR before a line end dropped. VELKOR_OK and *vocabulary
+ * set; VELKOR_ERROR_VOCABULARY with *vocabulary NULL and *error filled (`error` may be NULL);
+ * VELKOR_ERROR_MEMORY; VELKOR_ERROR_ARGUMENT for a NULL result pointer or NULL text with a nonzero size. */
+VELKOR_API velkor_status velkor_vocabulary_parse(const char* text, size_t size, velkor_vocabulary** vocabulary,
+                                                 velkor_vocabulary_error* error);
+
+/* The same from `count` pairs given as byte strings with their sizes, under the same rules as a file's lines:
+ * a key of 1 to 255 bytes; neither key nor value holds a tab, a line feed or a carriage return. */
+VELKOR_API velkor_status velkor_vocabulary_from_pairs(size_t count, const char* const* from, const size_t* from_sizes,
+                                                      const char* const* to, const size_t* to_sizes,
+                                                      velkor_vocabulary** vocabulary, velkor_vocabulary_error* error);
+
+/* Releases the caller's hold on a vocabulary; translators made from it keep it alive. NULL is ignored. */
+VELKOR_API void velkor_vocabulary_free(velkor_vocabulary* vocabulary);
+
+/* Its number of pairs (0 for NULL). */
+VELKOR_API size_t velkor_vocabulary_pair_count(const velkor_vocabulary* vocabulary);
+
+/* The pair at `row`, from 0, in the file's order (not NUL-terminated; sizes given). VELKOR_ERROR_ARGUMENT for
+ * a NULL vocabulary or pointer, or a row past the end. */
+VELKOR_API velkor_status velkor_vocabulary_entry(const velkor_vocabulary* vocabulary, size_t row, const char** from,
+                                                 size_t* from_size, const char** to, size_t* to_size);
+
+/* A translator over a vocabulary, under the pipeline rules: VELKOR_ENGLISH_TO_VELKOR replaces each pair's
+ * first text by its second, VELKOR_VELKOR_TO_ENGLISH the second by the first (the first pair winning). It
+ * holds the vocabulary (the caller may free its own hold at once). NULL for a NULL vocabulary, an unknown
+ * direction, or memory short. Fed, finished, bounded and freed like any translator; its output bound depends
+ * on the vocabulary too. A vocabulary is never changed after it is made: any number of threads may make and
+ * use translators over one. */
+VELKOR_API velkor_translator* velkor_translator_new_with_vocabulary(const velkor_vocabulary* vocabulary,
+                                                                    velkor_direction direction);
+
+/* Cuts that honour the translator's own vocabulary, phrases included: as velkor_cut() and velkor_cut_window(),
+ * for the vocabulary, direction and rules of `translator` (built-in or loaded). velkor_translator_cut_window()
+ * gives 0 for a NULL translator. */
+VELKOR_API velkor_status velkor_translator_cut(const velkor_translator* translator, const char* text, size_t size,
+                                               size_t* cut_at, int* inside_word);
+VELKOR_API size_t velkor_translator_cut_window(const velkor_translator* translator);
 
 /* What a status means, in a few English words without a final full stop, as a static string; "unknown status"
  * for a value that is not a velkor_status. */

@@ -72,7 +72,7 @@ def test_a_running_cluster_by_its_schedulers_address(tmp_path) -> None:
     from distributed import LocalCluster
 
     paths = write_corpus(tmp_path, 20)
-    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=None) as cluster:
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=True, dashboard_address=":0") as cluster:
         result = run_example(tmp_path, 1, "--scheduler", cluster.scheduler_address)
         assert len(cluster.scheduler_info["workers"]) == 2
     assert result.stdout == "20 files translated by 2 workers into *.vk\n"

@@ -3,6 +3,7 @@
 #include "ascii.hpp"
 #include "keywords.hpp"
 #include "modes.hpp"
+#include "word_blocks.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,11 @@
 
 namespace velkor::engine {
 
+// Called while the index is built at compile time, where a call of a function that is not constexpr stops the
+// compiler with the reason in its message. It is never defined: the library, built without exceptions,
+// cannot throw one there.
+void table_does_not_fit(const char* reason);
+
 // Walking the vocabulary from row 0 costs up to 563 string comparisons for every word. This open-addressing
 // table, built from `keywords` at compile time, answers the same question (the first row whose column equals
 // the word) with one multiply, one bit of an 8 KiB filter that tells most words of a text are not in it, and
@@ -26,14 +32,12 @@ namespace velkor::engine {
 // present is not entered again, so the row found is the first that matches.
 class keyword_index {
 public:
+    // Its words are looked up whole: it serves the classic rules, under which no phrase matches.
+    static constexpr bool has_phrases = false;
     // Words are compared in 8-byte blocks, lowercased in one step; keys of up to two blocks are supported.
-    using block = std::uint64_t;
-    static constexpr std::size_t block_size = sizeof(block);
-    static constexpr std::size_t max_key_blocks = 2;
-    static constexpr std::size_t max_key_letters = max_key_blocks * block_size;
-    // A word as the index compares it: its letters in lower case, eight to a block, little-endian, the bytes
-    // after the word zero. No letter is zero, so equal keys are of equal length.
-    using key = std::array<block, max_key_blocks>;
+    using block = word_blocks::block;
+    using key = word_blocks::key;
+    static constexpr std::size_t max_key_letters = word_blocks::max_key_letters;
 
     // What a key translates to, on a cache line of its own. The value is followed by zeros up to its array's
     // end, so that it can be copied in one fixed-size move.
@@ -52,16 +56,17 @@ public:
             if (!is_letters_only(word))
                 continue;
             if (word.size() > max_key_letters)
-                throw "a vocabulary word is too long to be indexed";
+                table_does_not_fit("a vocabulary word is too long to be indexed");
             const std::string_view value = column(row, other(from));
             if (value.size() > sizeof(entry::value))
-                throw "a vocabulary value is too long to be stored";
+                table_does_not_fit("a vocabulary value is too long to be stored");
             if (!is_lower_letter(value[0]))
-                throw "a vocabulary value must start with a lower-case letter, which a capital raises";
+                table_does_not_fit("a vocabulary value must start with a lower-case letter, which a capital raises");
             unsigned char padded[max_key_letters] = {};
             std::copy(word.begin(), word.end(), padded);
-            const key letters = {block_of(padded, 0, word.size()), block_of(padded, 1, word.size())};
-            const std::uint64_t h = hash(letters[0], word.size());
+            const key letters
+                = {word_blocks::block_of(padded, 0, word.size()), word_blocks::block_of(padded, 1, word.size())};
+            const std::uint64_t h = word_blocks::hash(letters[0], word.size());
             present_[present_word(h)] |= present_bit(h);
             std::size_t k = slot_of(h);
             while (slots_[k] != 0 && entries_[slots_[k]].letters != letters)
@@ -77,7 +82,7 @@ public:
             longest_key_ = std::max(longest_key_, word.size());
         }
         if (2 * entry_count_ > slot_count)
-            throw "the index is too small for the vocabulary";
+            table_does_not_fit("the index is too small for the vocabulary");
     }
 
     // The entry for the `length` letters at `word`, in either case, or null. `word` must have max_key_letters
@@ -86,11 +91,11 @@ public:
     {
         if (length > max_key_letters)
             return nullptr;
-        const block first = block_of(word, 0, length);
-        const std::uint64_t h = hash(first, length);
+        const block first = word_blocks::block_of(word, 0, length);
+        const std::uint64_t h = word_blocks::hash(first, length);
         if ((present_[present_word(h)] & present_bit(h)) == 0)
             return nullptr;
-        const block second = block_of(word, 1, length);
+        const block second = word_blocks::block_of(word, 1, length);
         for (std::size_t k = slot_of(h);; k = (k + 1) % slot_count) {
             if (slots_[k] == 0)
                 return nullptr;
@@ -100,21 +105,19 @@ public:
         }
     }
 
-    // Whether the `length` letters at `word`, a word the index has found, are all capitals; reads
-    // max_key_letters bytes, as find() does, and takes no branch.
-    static bool in_capitals(const unsigned char* word, std::size_t length)
-    {
-        return ((bytes_of(word, 0, length) | bytes_of(word, 1, length)) & case_bits) == 0;
-    }
-
     // The length of the longest key entered: no longer word can be found.
     constexpr std::size_t longest_key() const { return longest_key_; }
 
     // The most bytes a translation writes per letter of the word it replaces, rounded up.
     constexpr std::size_t growth() const { return growth_; }
 
+    // How far past a word's start the text must be seen to translate it.
+    static constexpr std::size_t lookahead() { return max_key_letters; }
+
+    // What find() reads: the index itself, a constant.
+    constexpr const keyword_index& lookup() const { return *this; }
+
 private:
-    static_assert(std::endian::native == std::endian::little, "words are read as little-endian blocks");
     static_assert(keyword_count < 0xFFFF, "entries are numbered in 16 bits");
 
     // Few enough entries to a slot that a found word rarely probes twice.
@@ -137,43 +140,6 @@ private:
     static constexpr bool is_letters_only(std::string_view s)
     {
         return !s.empty() && std::all_of(s.begin(), s.end(), is_lower_letter);
-    }
-
-    static constexpr block case_bits = 0x0101010101010101u * case_bit;
-
-    // The bytes of a key of each length.
-    static constexpr std::array<key, max_key_letters + 1> key_masks = [] {
-        std::array<key, max_key_letters + 1> masks{};
-        for (std::size_t n = 0; n <= max_key_letters; ++n)
-            for (std::size_t i = 0; i < n; ++i)
-                masks[n][i / block_size] |= block{0xFF} << (8 * (i % block_size));
-        return masks;
-    }();
-
-    // Block `k` of the `length` bytes at `word`, at most max_key_letters, the bytes past them zero. Reads the
-    // block's eight bytes whatever the length.
-    static constexpr block bytes_of(const unsigned char* word, std::size_t k, std::size_t length)
-    {
-        block b = 0;
-        if (std::is_constant_evaluated()) {
-            for (std::size_t i = 0; i < block_size; ++i)
-                b |= block{word[k * block_size + i]} << (8 * i);
-        } else {
-            std::memcpy(&b, word + k * block_size, block_size);
-        }
-        return b & key_masks[length][k];
-    }
-
-    // Block `k` of the key of the `length` letters at `word`: the letters lowercased.
-    static constexpr block block_of(const unsigned char* word, std::size_t k, std::size_t length)
-    {
-        return bytes_of(word, k, length) | (case_bits & key_masks[length][k]);
-    }
-
-    // One multiply of the first block: the prefix and the length tell nearly every key apart.
-    static constexpr std::uint64_t hash(block first, std::size_t length)
-    {
-        return (first ^ length) * 0x9E3779B97F4A7C15u;
     }
 
     static constexpr std::size_t present_word(std::uint64_t h) { return static_cast<std::size_t>(h >> 54); }

@@ -2,6 +2,8 @@
 
 #include "rules.hpp"
 
+#include <utility>
+
 #include <cstring>
 #include <limits>
 
@@ -14,42 +16,42 @@ using byte = unsigned char;
 #if defined(__x86_64__)
 // The AVX2 kernel, compiled for AVX2 (and the bit instructions of every CPU that has it) here alone, so that
 // the rest of the program runs on any x86-64 CPU; flattened, so that the block copies inline into it.
-template <class Rules>
-[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] block_progress
-translate_blocks_avx2(const byte* p, const byte* end, char* out, const keyword_index& index)
+template <class Rules, class Index>
+[[gnu::target("avx2,bmi,bmi2"), gnu::flatten]] block_progress translate_blocks_avx2(const byte* p, const byte* end,
+                                                                                    char* out, const Index& index)
 {
     return translate_blocks<avx2_blocks, Rules>(p, end, out, index);
 }
 
 // The AVX-512 kernel, compiled as the AVX2 one is.
-template <class Rules>
+template <class Rules, class Index>
 [[gnu::target("avx512f,avx512bw,bmi,bmi2"), gnu::flatten]] block_progress
-translate_blocks_avx512(const byte* p, const byte* end, char* out, const keyword_index& index)
+translate_blocks_avx512(const byte* p, const byte* end, char* out, const Index& index)
 {
     return translate_blocks<avx512_blocks, Rules>(p, end, out, index);
 }
 #endif
 
-template <class Rules>
-block_progress (*blocks_for(kernel k))(const byte*, const byte*, char*, const keyword_index&)
+template <class Rules, class Index>
+block_progress (*blocks_for(kernel k))(const byte*, const byte*, char*, const Index&)
 {
     if (!runs_here(k))
         k = kernel::portable;
     switch (k) {
 #if defined(__x86_64__)
     case kernel::avx512:
-        return translate_blocks_avx512<Rules>;
+        return translate_blocks_avx512<Rules, Index>;
     case kernel::avx2:
-        return translate_blocks_avx2<Rules>;
+        return translate_blocks_avx2<Rules, Index>;
     case kernel::sse2:
-        return translate_blocks<sse2_blocks, Rules>;
+        return translate_blocks<sse2_blocks, Rules, Index>;
 #endif
 #if defined(__wasm_simd128__)
     case kernel::simd128:
-        return translate_blocks<simd128_blocks, Rules>;
+        return translate_blocks<simd128_blocks, Rules, Index>;
 #endif
     default:
-        return translate_blocks<portable_blocks, Rules>;
+        return translate_blocks<portable_blocks, Rules, Index>;
     }
 }
 
@@ -66,22 +68,32 @@ char* copy_as_untranslated(const byte* from, const byte* to, char* out)
 }  // namespace
 
 word_converter::word_converter(direction from, engine::rules rules, kernel blocks)
-    : index_(index_for(from)), rules_(rules),
-      feed_(rules == engine::rules::classic ? &word_converter::feed_by<classic_rules>
-                                            : &word_converter::feed_by<pipeline_rules>),
-      translate_blocks_(rules == engine::rules::classic ? blocks_for<classic_rules>(blocks)
-                                                        : blocks_for<pipeline_rules>(blocks))
+    : word_converter(rules == engine::rules::pipeline ? vocabulary::built_in() : vocabulary_hold(), from, rules, blocks)
+{}
+
+word_converter::word_converter(vocabulary_hold words, direction from, kernel blocks)
+    : word_converter(std::move(words), from, engine::rules::pipeline, blocks)
+{}
+
+word_converter::word_converter(vocabulary_hold words, direction from, engine::rules rules, kernel blocks)
+    : index_(index_for(from)), rules_(rules), words_(std::move(words)),
+      phrases_(words_ != nullptr ? words_->index(from) : nullptr),
+      feed_(words_ != nullptr ? &word_converter::feed_phrases : &word_converter::feed_by<classic_rules>),
+      translate_blocks_(words_ != nullptr ? nullptr : blocks_for<classic_rules, keyword_index>(blocks)),
+      translate_phrase_blocks_(words_ != nullptr ? blocks_for<pipeline_rules, vocabulary_index>(blocks) : nullptr)
 {}
 
 std::size_t word_converter::output_bound(std::size_t input_size) const
 {
-    // Every byte grows at most by the index's growth and a held word adds its letters; beyond that the kernel
-    // writes ahead, and a lookup reads a whole key's width from the start of a word.
+    // Every byte grows at most by the index's growth and a held word or phrase adds its bytes; beyond that the
+    // kernel writes ahead, and a lookup reads a whole key's width from the start of a word.
+    const std::size_t growth = phrases_ != nullptr ? phrases_->growth() : index_.growth();
+    const std::size_t held = phrases_ != nullptr ? phrases_->longest_key() : index_.longest_key();
     const std::size_t fixed = write_ahead + keyword_index::max_key_letters;
-    const std::size_t most = (std::numeric_limits<std::size_t>::max() - fixed) / index_.growth() - index_.longest_key();
+    const std::size_t most = (std::numeric_limits<std::size_t>::max() - fixed) / growth - held;
     if (input_size > most)
         return std::numeric_limits<std::size_t>::max();
-    return index_.growth() * (input_size + index_.longest_key()) + fixed;
+    return growth * (input_size + held) + fixed;
 }
 
 template <class Rules>
@@ -121,17 +133,35 @@ char* word_converter::feed_by(std::string_view input, char* out)
 char* word_converter::finish(char* out)
 {
     streaming_ = false;
+    if (pending_size_ > 0) {
+        const std::size_t size = pending_size_;
+        pending_size_ = 0;
+        return translate_tail(pending_, pending_ + size, out, true).out;
+    }
     if (held_length_ == 0)
         return out;
-    return rules_ == engine::rules::classic ? flush_held<classic_rules>(out) : flush_held<pipeline_rules>(out);
+    return flush_held<classic_rules>(out);
 }
 
 bool word_converter::go_on_inside_long_word()
 {
-    if (streaming_ || held_length_ > 0)
+    if (streaming_ || held_length_ > 0 || pending_size_ > 0)
         return false;
     streaming_ = true;
     return true;
+}
+
+std::optional<text_cut> word_converter::cut(const unsigned char* text, std::size_t size) const
+{
+    if (rules_ == engine::rules::classic)
+        return cut_classic(text, size);
+    const vocabulary_index* const indexes[] = {phrases_};
+    return cut_between_phrases(indexes, text, size);
+}
+
+std::size_t word_converter::cut_window() const
+{
+    return rules_ == engine::rules::classic ? classic_cut_window : phrase_cut_window(phrases_->longest_key());
 }
 
 // The letters at the start of a piece that go on with the word left open by the last one.

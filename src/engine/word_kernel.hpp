@@ -3,6 +3,8 @@
 #include "ascii.hpp"
 #include "keyword_index.hpp"
 #include "rules.hpp"
+#include "vocabulary_index.hpp"
+#include "vocabulary_writer.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -19,7 +21,7 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
 {
     // A value starts with a lower-case letter, which takes the case bit of the word's first letter.
     const auto first = static_cast<char>((found.value[0] & ~case_bit) | (letters[0] & case_bit));
-    if (Rules::keep_capitals && length >= 2 && keyword_index::in_capitals(letters, length)) {
+    if (Rules::keep_capitals && length >= 2 && word_blocks::in_capitals(letters, length)) {
         // Eight bytes at a time, without a loop over letters.
         for (std::size_t k = 0; k < sizeof found.value; k += sizeof(std::uint64_t)) {
             std::uint64_t b = 0;
@@ -34,16 +36,57 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
     return out + found.value_size;
 }
 
+// The way off the fast path, for an index whose entries may stand for phrases: a word whose entry holds a group
+// of keys, the longest of which that matches is translated, if any. Kept out of line, so that the fast path
+// keeps its registers.
+inline bool leaves_fast_path(const keyword_index::entry& /*found*/)
+{
+    return false;
+}
+
+inline bool leaves_fast_path(const vocabulary_index::entry& found)
+{
+    return found.in_group();
+}
+
+// Where a phrase's translation ends in the text and in the output; a null output when no key matched.
+struct phrase_step {
+    const unsigned char* in;
+    char* out;
+};
+
+// Reads on from `word` up to `end`, which the kernel leaves far enough that no match is undecided, and writes
+// the translation of the key matched at `out`.
+[[gnu::noinline]] inline phrase_step translate_phrase(const vocabulary_index& index,
+                                                      const vocabulary_index::entry& found, const unsigned char* word,
+                                                      const unsigned char* end, char* out)
+{
+    const vocabulary_index::match key = index.longest_match(found, word, end, false);
+    if (!key.found)
+        return {word, nullptr};
+    return {word + key.length, write_match(index, word, key, out)};
+}
+
+inline phrase_step translate_phrase(const keyword_index& /*index*/, const keyword_index::entry& /*found*/,
+                                    const unsigned char* word, const unsigned char* /*end*/, char* /*out*/)
+{
+    return {word, nullptr};
+}
+
 // Where translate_blocks left off: the next byte to read, where its translation goes, and the start of the
-// word still open there, whose letters so far are written, or null.
+// word still open there, whose letters so far are written, or null; and whether it stopped after a phrase,
+// with more text left for the blocks.
 struct block_progress {
     const unsigned char* in;
     char* out;
     const unsigned char* open_word;
+    bool after_phrase = false;
 };
 
 // The fast path: translates whole blocks of [p, end) to `out`, and stops where too little input is left to
-// read a block and a key past it. No word may be open at `p`.
+// read a block and a key past it. No word may be open at `p`. `index` is the built-in table's keyword_index or
+// a vocabulary_index, whose entries may stand for phrases too: those are matched off the fast path, and a
+// phrase that runs past its first word ends the call there.
 //
 // Each block is copied out as an untranslated text comes out, and its word-byte bits show where words start
 // and end, so that going from word to word costs a count of zero bits rather than a branch per byte. A word
@@ -51,11 +94,12 @@ struct block_progress {
 // copied again from the input as far as the next translation or the block's end, usually in one step. The
 // block's word bits stand: a translation costs a lookup and a few moves, and nothing starts again, however
 // many words of a block are translated.
-template <class Blocks, class Rules>
-block_progress translate_blocks(const unsigned char* p, const unsigned char* end, char* out, const keyword_index& index)
+template <class Blocks, class Rules, class Index>
+block_progress translate_blocks(const unsigned char* p, const unsigned char* end, char* out, const Index& index)
 {
     constexpr std::size_t width = Blocks::width;
-    constexpr std::size_t lookahead = std::max(width, keyword_index::max_key_letters);
+    const std::size_t lookahead = std::max(width, index.lookahead());
+    decltype(auto) lookup = index.lookup();
     constexpr std::uint64_t block_bits = ~std::uint64_t{0} >> (64 - width);
     Blocks blocks;
     // Input byte `at` goes to out + (at - in): the anchor moves to each translated word's end.
@@ -77,7 +121,21 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
         for (std::uint64_t ends = ~bytes & follows_word_byte & block_bits; ends != 0; ends &= ends - 1) {
             const unsigned char* const word_end = p + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(word_end - word);
-            if (const keyword_index::entry* found = index.find(word, length)) {
+            const typename Index::entry* const found = lookup.find(word, length);
+            if (found != nullptr && leaves_fast_path(*found)) [[unlikely]] {
+                // The text before the word is copied as it would be without a translation.
+                for (; copied < word; copied += Blocks::gap_width)
+                    blocks.template copy_gap<Rules>(copied, out + (copied - in));
+                const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
+                if (step.out != nullptr) {
+                    out = step.out;
+                    in = step.in;
+                    if (in != word_end)
+                        return {in, out, nullptr, true};
+                    copied = word_end;
+                    blocks.start_gap();
+                }
+            } else if (found != nullptr) {
                 for (; copied < word; copied += Blocks::gap_width)
                     blocks.template copy_gap<Rules>(copied, out + (copied - in));
                 out = write_translation<Rules>(word, length, *found, out + (word - in));

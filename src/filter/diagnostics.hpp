@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace velkor::filter {
@@ -10,7 +11,10 @@ inline constexpr std::string_view program_name = "velkor-filter";
 // shell_quoted() quotes it.
 void report(std::string_view name, std::string_view reason);
 
-// The same with the system's text for the errno value `error`.
+// "velkor-filter: NAME:LINE: REASON", for a line of a file.
+void report_at(std::string_view name, std::size_t line, std::string_view reason);
+
+// The same as report() with the system's text for the errno value `error`.
 void report_error(std::string_view name, int error);
 
 // The closing line of a usage error, after the option scan's own message.

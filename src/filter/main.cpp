@@ -9,22 +9,24 @@
 #include "progress_meter.hpp"
 #include "texts.hpp"
 #include "translate_files.hpp"
+#include "vocabulary_file.hpp"
 
 #include <clocale>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 using namespace velkor::filter;
 
 namespace {
 
-int translate_with_progress(const options& scanned)
+int translate_with_progress(const options& scanned, const velkor::vocabulary* words)
 {
     progress_meter meter(
         regular_total(scanned.files), velkor::platform::is_terminal(velkor::platform::standard_error),
         [](std::string_view text) { velkor::platform::write_all(velkor::platform::standard_error, text); });
     const velkor::platform::messages_around messages(meter);
-    const int status = translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs, &meter);
+    const int status = translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs, words, &meter);
     meter.finish();
     return status;
 }
@@ -33,13 +35,22 @@ int translate_with_progress(const options& scanned)
 int run(int argc, char** argv)
 {
     const options scanned = scan_options(argc, argv);
+    // A vocabulary file is read whole before anything is translated, and a bad one stops everything.
+    std::optional<velkor::vocabulary> words;
+    const bool uses_words = scanned.act == action::translate || scanned.act == action::list;
+    if (uses_words && scanned.vocabulary != nullptr) {
+        words = load_vocabulary(scanned.vocabulary);
+        if (!words)
+            return 2;
+    }
+    const velkor::vocabulary* const chosen = words ? &*words : nullptr;
     switch (scanned.act) {
     case action::translate:
         if (scanned.progress)
-            return translate_with_progress(scanned);
-        return translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs);
+            return translate_with_progress(scanned, chosen);
+        return translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs, chosen);
     case action::list:
-        print_list();
+        print_list(chosen);
         break;
     case action::help:
         print_help();

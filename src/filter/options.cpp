@@ -25,11 +25,12 @@ constexpr option long_options[] = {
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {"jobs", required_argument, nullptr, 'j'},
+    {"vocabulary", required_argument, nullptr, 'f'},
     {"progress", no_argument, nullptr, progress_option},
     {nullptr, 0, nullptr, 0},
 };
 
-constexpr const char* short_options = "nclhVj:";
+constexpr const char* short_options = "nclhVj:f:";
 
 // The long option `letter` stands for, or null.
 const option* long_option_of(int letter)
@@ -59,15 +60,20 @@ void report_bad_option(std::string_view given, int letter)
                                 known->has_arg == no_argument ? "doesn't allow an argument" : "requires an argument"});
         return;
     }
-    if (given.size() > 2 && given[2] != '=') {
-        platform::report_error({"unrecognized option '", given, "'"});
-        return;
-    }
-    // Every name starts with the empty one.
+    // No option by that name, or the beginning of several names.
+    const std::string_view name = given.substr(2, given.find('=') - 2);
     std::string possibilities;
-    for (const option* o = long_options; o->name != nullptr; ++o)
-        possibilities += " '--"s + o->name + "'";
-    platform::report_error({"option '", given, "' is ambiguous; possibilities:", possibilities});
+    int matches = 0;
+    for (const option* o = long_options; o->name != nullptr; ++o) {
+        if (std::string_view(o->name).starts_with(name)) {
+            possibilities += " '--"s + o->name + "'";
+            ++matches;
+        }
+    }
+    if (matches < 2)
+        platform::report_error({"unrecognized option '", given, "'"});
+    else
+        platform::report_error({"option '", given, "' is ambiguous; possibilities:", possibilities});
 }
 
 // The count of -j, or 0 when `text` is not a whole number from 1 to max_jobs.
@@ -91,6 +97,11 @@ options scan_options(int argc, char** argv)
             scanned.files.assign(argv + optind, argv + argc);
             if (scanned.files.empty())
                 scanned.files.push_back("-");
+            if (scanned.vocabulary != nullptr && scanned.rules == velkor::rules::classic) {
+                platform::report_error({"the classic rules take the built-in vocabulary only: -c and -f cannot "
+                                        "be given together"});
+                scanned.act = action::usage_error;
+            }
             return scanned;
         case 'n':
             scanned.from = direction::velkor_to_english;
@@ -109,6 +120,9 @@ options scan_options(int argc, char** argv)
                 scanned.act = action::usage_error;
                 return scanned;
             }
+            break;
+        case 'f':
+            scanned.vocabulary = optarg;
             break;
         case progress_option:
             scanned.progress = true;

@@ -23,13 +23,17 @@ void print_help()
                 "  -n, --to-english  translate from Velkor into English\n"
                 "  -c, --classic     velkor's rules: the bytes that 'velkor FILE OUT' writes\n"
                 "                    into OUT\n"
+                "  -f FILE, --vocabulary=FILE\n"
+                "                    translate with the pairs of the vocabulary FILE, one\n"
+                "                    'from<TAB>to' a line, phrases included, in place of the\n"
+                "                    built-in table (see velkor-vocabulary(5)); -n swaps them\n"
                 "  -j N, --jobs=N    translate a regular FILE with N threads, up to 8; by\n"
                 "                    default one a processor for one of 4 MiB or more, and 1\n"
                 "                    for anything else\n"
                 "      --progress    show on standard error the bytes done, the rate and, for\n"
                 "                    regular files, the percentage and the time left\n"
-                "  -l, --list        list the vocabulary, one 'english<TAB>velkor' pair a line,\n"
-                "                    and exit\n"
+                "  -l, --list        list the vocabulary, one 'from<TAB>to' pair a line, and\n"
+                "                    exit\n"
                 "  -h, --help        display this help and exit\n"
                 "  -V, --version     output version information and exit\n"
                 "\n"
@@ -70,11 +74,12 @@ void print_version()
     screen.data(text);
 }
 
-void print_list()
+void print_list(const vocabulary* words)
 {
     std::string row;
-    for (std::size_t k = 0; k < velkor::vocabulary_size(); ++k) {
-        const word_pair pair = velkor::vocabulary_pair(k);
+    const std::size_t size = words != nullptr ? words->size() : velkor::vocabulary_size();
+    for (std::size_t k = 0; k < size; ++k) {
+        const word_pair pair = words != nullptr ? words->pair(k) : velkor::vocabulary_pair(k);
         row.assign(pair.english);
         row += '\t';
         row += pair.velkor;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <velkor/velkor.hpp>
+
 namespace velkor::filter {
 
 // --help: the usage, the options and the rules.
@@ -8,7 +10,7 @@ void print_help();
 // --version: the name and the library's version, the copyright, the licence and the author.
 void print_version();
 
-// --list: every vocabulary pair as "english<TAB>velkor", in table order.
-void print_list();
+// --list: every pair of `words`, or of the built-in table when that is null, as "from<TAB>to", in their order.
+void print_list(const vocabulary* words);
 
 }  // namespace velkor::filter

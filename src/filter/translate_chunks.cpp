@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <system_error>
@@ -35,36 +36,40 @@ struct slot {
     platform::aligned_buffer piece;  // the chunk as read, with the window past it
     platform::aligned_buffer translated;
     std::size_t size = 0;
-    bool last = false;      // the file ends in this chunk, or the reading failed there
-    int error = 0;          // the read failed, with this errno
-    std::int64_t stop = 0;  // the file offset where the reading of this chunk's text stopped
+    bool last = false;       // the file ends in this chunk, or the reading failed there, or it cannot be cut
+    bool uncut = false;      // the text holds no place to cut it at the chunk's end: the chunk is not delivered
+    int error = 0;           // the read failed, with this errno
+    std::int64_t start = 0;  // the file offset where this chunk's text starts
+    std::int64_t stop = 0;   // the file offset where the reading of this chunk's text stopped
 };
 
 // Each slot holds a chunk as a worker reads it and the room for its translation.
 std::size_t pool_bytes(std::size_t slots, std::size_t chunk, const translator& converter)
 {
-    const std::size_t read = chunk + cut_window();
+    const std::size_t read = chunk + converter.cut_window();
     return slots * (read + converter.output_bound(read) + converter.output_bound(0));
 }
 
 class chunk_pool {
 public:
-    chunk_pool(platform::input_file& input, direction from, velkor::rules rules, unsigned workers, std::size_t chunk)
-        : input_(input), rules_(rules), start_(input.position()), slots_(workers + 2)
+    chunk_pool(platform::input_file& input, const std::function<translator()>& make, unsigned workers,
+               std::size_t chunk)
+        : input_(input), start_(input.position()), slots_(workers + 2)
     {
         for (unsigned k = 0; k < workers; ++k)
-            translators_.push_back(std::make_unique<translator>(from, rules));
+            translators_.push_back(std::make_unique<translator>(make()));
         const translator& any = *translators_.front();
+        const std::size_t window = any.cut_window();
         const std::size_t memory = std::min(pool_memory, slots_.size() * pool_memory_per_slot);
         // The largest chunks, up to `chunk`, whose slots fit in `memory`.
-        std::size_t fits = cut_window();
-        std::size_t too_large = std::max(chunk, cut_window()) + 1;
+        std::size_t fits = window;
+        std::size_t too_large = std::max(chunk, window) + 1;
         while (too_large - fits > 1) {
             const std::size_t middle = fits + (too_large - fits) / 2;
             (pool_bytes(slots_.size(), middle, any) <= memory ? fits : too_large) = middle;
         }
         chunk_size_ = fits;
-        read_size_ = chunk_size_ + cut_window();
+        read_size_ = chunk_size_ + window;
         room_ = any.output_bound(read_size_) + any.output_bound(0);
         for (slot& s : slots_) {
             s.piece = platform::make_aligned_buffer(read_size_);
@@ -87,6 +92,7 @@ public:
         outcome.workers = static_cast<unsigned>(workers.size());
         if (!workers.empty())
             write(deliver);
+        outcome.stopped_uncut = stopped_uncut_;
         stop();
         for (std::thread& worker : workers)
             worker.join();
@@ -107,20 +113,27 @@ private:
             std::size_t bytes = 0;
             std::size_t chunk = written;
             pieces.clear();
+            // A chunk that cannot be cut at its end is not delivered: one translator goes on from its start.
+            bool uncut = false;
             for (; chunk == written || (bytes < write_size && is_ready(chunk)); ++chunk) {
                 const slot& s = slot_of(chunk);
+                uncut = s.uncut;
+                if (uncut)
+                    break;
                 pieces.emplace_back(s.translated.get(), s.size);
                 bytes += s.size;
                 if (s.last)
                     break;
             }
-            const slot& end = slot_of(pieces.size() + written - 1);
-            input_.pass_through(static_cast<std::uint64_t>(end.stop - start_));
-            const bool taken = deliver(pieces);
+            const slot& end = slot_of(pieces.size() + written - (uncut ? 0 : 1));
+            const std::int64_t stop = uncut ? end.start : end.stop;
+            input_.pass_through(static_cast<std::uint64_t>(stop - start_));
+            const bool taken = pieces.empty() || deliver(pieces);
             if (!taken || end.last) {
-                input_.move_to(end.stop);
-                if (taken && end.error != 0)
+                input_.move_to(stop);
+                if (taken && end.error != 0 && !uncut)
                     input_.fail(end.error);
+                stopped_uncut_ = taken && uncut;
                 return;
             }
             for (; written < chunk; ++written) {
@@ -192,22 +205,31 @@ private:
             n += static_cast<std::size_t>(got);
         }
         const bool more = s.error == 0 && n == read_size_;
-        // Fewer than a window's bytes past a chunk's start are there only where the text ends.
-        const text_cut from = chunk == 0 ? text_cut{0, false} : cut(rules_, {piece, n});
+        // Fewer than a window's bytes past a chunk's start are there only where the text ends. A chunk whose
+        // start cannot be cut follows one whose end cannot, which is not delivered, nor anything after it.
+        const std::optional<text_cut> from = chunk == 0 ? text_cut{0, false} : converter.cut({piece, n});
         std::size_t end = n;
-        if (s.error == 0 && n > chunk_size_)
-            end = chunk_size_ + cut(rules_, {piece + chunk_size_, n - chunk_size_}).at;
-        s.last = !more && end == n;
+        s.uncut = false;
+        if (s.error == 0 && n > chunk_size_) {
+            const std::optional<text_cut> to = converter.cut({piece + chunk_size_, n - chunk_size_});
+            s.uncut = !to;
+            end = to ? chunk_size_ + to->at : n;
+        }
+        s.last = (!more && end == n) || s.uncut;
+        s.start = start + static_cast<std::int64_t>(from ? std::min(from->at, end) : end);
         s.stop = start + static_cast<std::int64_t>(end);
-        const std::size_t begin = std::min(from.at, end);
-        if (from.inside_word)
+        if (!from || s.uncut) {
+            s.size = 0;
+            return;
+        }
+        const std::size_t begin = std::min(from->at, end);
+        if (from->inside_word)
             converter.go_on_inside_word();
         s.size = converter.feed({piece + begin, end - begin}, s.translated.get(), room_);
         s.size += converter.finish(s.translated.get() + s.size, room_ - s.size);
     }
 
     platform::input_file& input_;
-    velkor::rules rules_;
     std::int64_t start_;  // the read position the text starts at
     std::size_t chunk_size_ = 0;
     // What a worker reads: its chunk, and the window past it where the next chunk starts.
@@ -221,18 +243,19 @@ private:
     static constexpr unsigned no_lap = ~0U;
     std::atomic<std::size_t> next_{0};  // the next chunk a worker takes
     std::atomic<bool> stopped_{false};
+    bool stopped_uncut_ = false;
 };
 
 }  // namespace
 
-chunk_run translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
+chunk_run translate_chunks(platform::input_file& input, const std::function<translator()>& make, unsigned workers,
                            const std::function<bool(std::span<const std::string_view>)>& deliver, std::size_t chunk)
 {
     // A pool of fewer workers needs less memory.
     for (unsigned tried = workers; tried >= 1; tried /= 2) {
         std::unique_ptr<chunk_pool> pool;
         try {
-            pool = std::make_unique<chunk_pool>(input, from, rules, tried, chunk);
+            pool = std::make_unique<chunk_pool>(input, make, tried, chunk);
         } catch (const std::bad_alloc&) {
             if (!platform::restore_memory_reserve())
                 throw;

@@ -32,21 +32,25 @@ struct chunk_run {
     unsigned workers = 0;
     bool out_of_memory = false;  // a pool of more workers did not fit in memory
     int thread_error = 0;        // the error of the first thread that would not start
+    // The text held no place to cut it where a chunk should end: the read position is where the chunks
+    // delivered end, and one translator must go on from there.
+    bool stopped_uncut = false;
 
     explicit operator bool() const { return workers != 0; }
 };
 
 // Translates the regular file `input`, from its read position on, in chunks read and translated at once by
 // threads, and gives the same text as piece_translation does.
-// - `from`, `rules`: the translation; each thread has a translator of its own.
+// - `make`: the translation; each thread has a translator of its own that it makes.
 // - `workers`: the most threads; fewer when the memory for that many is not there, down to one.
 // - `deliver`: called on this thread with the chunks' translations in order, as many at a time as are ready
 //   one after another; once it returns false nothing more is delivered.
-// - `chunk`: the most a chunk is, never taken below one more than the longest key; the tests make it small,
+// - `chunk`: the most a chunk is, never taken below the translators' cut window; the tests make it small,
 //   so that a short text is cut in many places.
 // Afterwards the read position is where the reading stopped, and a read error is taken by `input`
-// (input.failed() tells) once everything before it is delivered.
-chunk_run translate_chunks(platform::input_file& input, direction from, velkor::rules rules, unsigned workers,
+// (input.failed() tells) once everything before it is delivered; so is a place where the text holds no cut
+// (see velkor_translator_cut()), and then the run says so: one translator must go on from there.
+chunk_run translate_chunks(platform::input_file& input, const std::function<translator()>& make, unsigned workers,
                            const std::function<bool(std::span<const std::string_view>)>& deliver,
                            std::size_t chunk = chunk_size);
 

@@ -45,6 +45,11 @@ unsigned workers_for(const platform::input_file& input, unsigned jobs)
     return std::min(jobs != 0 ? jobs : std::max(std::thread::hardware_concurrency(), 1U), most_workers);
 }
 
+std::function<translator()> make_translators(direction from, velkor::rules rules, const vocabulary* words)
+{
+    return [=] { return make_translator(from, rules, words); };
+}
+
 void report_fewer_jobs(const char* name, unsigned ran, unsigned asked, const chunk_run& threads)
 {
     std::string what = "ran with " + std::to_string(ran) + (ran == 1 ? " job" : " jobs") + " instead of "
@@ -69,9 +74,9 @@ std::function<bool(Pieces)> metered(progress_meter* meter, bool (*deliver)(Piece
 }  // namespace
 
 int translate_files(const std::vector<const char*>& files, direction from, velkor::rules rules, unsigned jobs,
-                    progress_meter* meter)
+                    const vocabulary* words, progress_meter* meter)
 {
-    piece_translation pieces(from, rules);
+    piece_translation pieces(from, rules, words);
     platform::input_file input;
     int status = 0;
     for (const char* name : files) {
@@ -90,8 +95,10 @@ int translate_files(const std::vector<const char*>& files, direction from, velko
         const unsigned workers = workers_for(input, jobs);
         chunk_run threads;
         if (workers > 1)
-            threads = translate_chunks(input, from, rules, workers, metered(meter, deliver_together, input));
-        if (threads.workers == 0)
+            threads = translate_chunks(input, make_translators(from, rules, words), workers,
+                                       metered(meter, deliver_together, input));
+        // The rest of the file, when the threads found no place to cut it, or did not start.
+        if (threads.workers == 0 || threads.stopped_uncut)
             pieces.run(input, metered(meter, deliver, input));
         if (meter != nullptr)
             meter->next_input();

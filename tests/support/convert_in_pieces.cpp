@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace velkor::test {
 
@@ -14,10 +15,8 @@ namespace {
 // Collects what one of the converter's ways of writing gives.
 class collector {
 public:
-    collector(direction from, velkor::rules rules, converter_api api, engine::kernel blocks)
-        : engine_(api::engine_direction(static_cast<velkor_direction>(from)),
-                  api::engine_rules(static_cast<velkor_rules>(rules)), blocks),
-          translator_(from, rules), api_(api)
+    collector(engine::word_converter engine, translator api_translator, converter_api api)
+        : engine_(std::move(engine)), translator_(std::move(api_translator)), api_(api)
     {}
 
     void feed(std::string_view piece)
@@ -72,13 +71,10 @@ private:
     std::string whole_;
 };
 
-}  // namespace
-
-std::string convert_in_pieces(std::string_view text, direction from, velkor::rules rules,
-                              std::span<const std::size_t> lengths, converter_api api, engine::kernel blocks)
+// Feeds `text` to `converted` in pieces of `lengths`, each a heap block of its own, and finishes it.
+std::string feed_in_pieces(std::string_view text, std::span<const std::size_t> lengths, collector& converted)
 {
     const bool cut = std::any_of(lengths.begin(), lengths.end(), [](std::size_t n) { return n > 0; });
-    collector converted(from, rules, api, blocks);
     for (std::size_t k = 0; !text.empty(); ++k) {
         const std::size_t n = cut ? std::min(lengths[k % lengths.size()], text.size()) : text.size();
         const std::unique_ptr<char[]> piece(new char[n]);
@@ -87,6 +83,26 @@ std::string convert_in_pieces(std::string_view text, direction from, velkor::rul
         text.remove_prefix(n);
     }
     return converted.finish();
+}
+
+}  // namespace
+
+std::string convert_in_pieces(std::string_view text, direction from, velkor::rules rules,
+                              std::span<const std::size_t> lengths, converter_api api, engine::kernel blocks)
+{
+    collector converted(engine::word_converter(api::engine_direction(static_cast<velkor_direction>(from)),
+                                               api::engine_rules(static_cast<velkor_rules>(rules)), blocks),
+                        translator(from, rules), api);
+    return feed_in_pieces(text, lengths, converted);
+}
+
+std::string convert_in_pieces(std::string_view text, std::string_view vocabulary_text, direction from,
+                              std::span<const std::size_t> lengths, converter_api api, engine::kernel blocks)
+{
+    collector converted(engine::word_converter(engine::vocabulary::parse(vocabulary_text).words,
+                                               api::engine_direction(static_cast<velkor_direction>(from)), blocks),
+                        translator(vocabulary::parse(vocabulary_text), from), api);
+    return feed_in_pieces(text, lengths, converted);
 }
 
 }  // namespace velkor::test

@@ -25,4 +25,9 @@ enum class converter_api {
 std::string convert_in_pieces(std::string_view text, direction from, rules rules, std::span<const std::size_t> lengths,
                               converter_api api, engine::kernel blocks = engine::best_kernel());
 
+// The same over the vocabulary of a well-formed vocabulary file's text, `vocabulary_text`.
+std::string convert_in_pieces(std::string_view text, std::string_view vocabulary_text, direction from,
+                              std::span<const std::size_t> lengths, converter_api api,
+                              engine::kernel blocks = engine::best_kernel());
+
 }  // namespace velkor::test

@@ -91,25 +91,6 @@ private:
     bool overlong_ = false;
 };
 
-// One word under the pipeline rules.
-std::string pipeline_word(std::string_view word, direction from)
-{
-    std::string lower_word;
-    for (const char c : word) {
-        if (!is_letter(c))
-            return std::string(word);
-        lower_word += lower(c);
-    }
-    std::string t(linear_walk(lower_word, from));
-    if (t.empty())
-        return std::string(word);
-    if (word.size() >= 2 && std::all_of(word.begin(), word.end(), is_upper))
-        std::transform(t.begin(), t.end(), t.begin(), upper);
-    else if (is_upper(word[0]))
-        t[0] = upper(t[0]);
-    return t;
-}
-
 std::string classic_convert(std::string_view input, direction from)
 {
     std::string out;
@@ -120,28 +101,81 @@ std::string classic_convert(std::string_view input, direction from)
     return out;
 }
 
-std::string pipeline_convert(std::string_view input, direction from)
+bool same_byte(char key, char text)
 {
-    std::string out;
-    while (!input.empty()) {
-        const auto word_end = std::find_if_not(input.begin(), input.end(), is_word_byte);
-        const auto length = static_cast<std::size_t>(word_end - input.begin());
-        if (length == 0) {
-            out += input.front();
-            input.remove_prefix(1);
-            continue;
-        }
-        out += pipeline_word(input.substr(0, length), from);
-        input.remove_prefix(length);
-    }
-    return out;
+    return key == text || (is_letter(key) && lower(key) == lower(text));
+}
+
+// Whether `key` matches the text from its start `at`: byte for byte but for the case of letters, and up to the
+// text's word end.
+bool matches_at(std::string_view text, std::size_t at, std::string_view key)
+{
+    if (key.empty() || !is_word_byte(key.front()) || !is_word_byte(key.back()) || text.size() - at < key.size())
+        return false;
+    for (std::size_t k = 0; k < key.size(); ++k)
+        if (!same_byte(key[k], text[at + k]))
+            return false;
+    return at + key.size() == text.size() || !is_word_byte(text[at + key.size()]);
+}
+
+std::string in_case_of(std::string_view match, std::string value)
+{
+    const auto letters = std::count_if(match.begin(), match.end(), is_letter);
+    const bool lower_case = std::any_of(match.begin(), match.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (letters >= 2 && !lower_case)
+        std::transform(value.begin(), value.end(), value.begin(), upper);
+    else if (is_upper(match.front()) && !value.empty())
+        value[0] = upper(value[0]);
+    return value;
 }
 
 }  // namespace
 
+std::string reference_convert(std::string_view input, std::span<const reference_pair> pairs, direction from)
+{
+    std::string out;
+    std::size_t at = 0;
+    while (at < input.size()) {
+        if (!is_word_byte(input[at])) {
+            out += input[at++];
+            continue;
+        }
+        // The longest key that matches here, the first of equal ones.
+        const reference_pair* best = nullptr;
+        std::size_t best_size = 0;
+        for (const reference_pair& pair : pairs) {
+            const std::string& key = from == direction::english_to_velkor ? pair.from : pair.to;
+            if (key.size() > best_size && matches_at(input, at, key)) {
+                best = &pair;
+                best_size = key.size();
+            }
+        }
+        if (best != nullptr) {
+            const std::string& value = from == direction::english_to_velkor ? best->to : best->from;
+            out += in_case_of(input.substr(at, best_size), value);
+            at += best_size;
+            continue;
+        }
+        while (at < input.size() && is_word_byte(input[at]))
+            out += input[at++];
+    }
+    return out;
+}
+
+const std::vector<reference_pair>& built_in_pairs()
+{
+    static const std::vector<reference_pair> pairs = [] {
+        std::vector<reference_pair> table;
+        for (std::size_t row = 0; row < vocabulary_size(); ++row)
+            table.push_back({std::string(vocabulary_pair(row).english), std::string(vocabulary_pair(row).velkor)});
+        return table;
+    }();
+    return pairs;
+}
+
 std::string reference_convert(std::string_view input, direction from, rules rules)
 {
-    return rules == rules::classic ? classic_convert(input, from) : pipeline_convert(input, from);
+    return rules == rules::classic ? classic_convert(input, from) : reference_convert(input, built_in_pairs(), from);
 }
 
 }  // namespace velkor::test

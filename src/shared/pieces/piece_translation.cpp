@@ -24,8 +24,8 @@ void join(std::thread& writer, std::thread& reader)
 
 }  // namespace
 
-piece_translation::piece_translation(direction from, velkor::rules rules)
-    : converter_(from, rules), room_(converter_.output_bound(read_size)),
+piece_translation::piece_translation(direction from, velkor::rules rules, const vocabulary* words)
+    : converter_(make_translator(from, rules, words)), room_(converter_.output_bound(read_size)),
       end_room_(converter_.output_bound(0)), pieces_{platform::make_aligned_buffer(read_size),
                                                      platform::make_aligned_buffer(read_size)},
       translations_{platform::make_aligned_buffer(room_ + end_room_), platform::make_aligned_buffer(room_ + end_room_)}

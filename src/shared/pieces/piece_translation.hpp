@@ -12,6 +12,12 @@
 
 namespace velkor {
 
+// A translator for a direction and rule set, or under the pipeline rules over `words` when that is not null.
+inline translator make_translator(direction from, velkor::rules rules, const vocabulary* words)
+{
+    return words != nullptr ? translator(*words, from) : translator(from, rules);
+}
+
 // A translator with the memory to translate a stream a piece of at most 256 KiB at a time, taken when it is
 // made: each piece's translation is handed on as soon as it is made, so that memory stays flat and text from
 // a pipe comes out as it arrives. Where the CPU has a core to spare, the pieces are handed on by a thread of
@@ -19,7 +25,7 @@ namespace velkor {
 // piece, with nothing to overlap, is translated by the calling thread alone.
 class piece_translation {
 public:
-    piece_translation(direction from, velkor::rules rules);
+    piece_translation(direction from, velkor::rules rules, const vocabulary* words = nullptr);
 
     // Translates `input` to its end, handing each piece's translation to `deliver` in order, from one thread
     // at a time. The text is finished at the end of the input or after a read error (input.failed() tells,
