@@ -14,6 +14,9 @@ const VELKOR_ERROR_MEMORY = -3;
 const pieceLength = 1 << 18;
 // A UTF-16 unit takes at most three bytes of UTF-8 (a pair of them, a character outside the BMP, takes four).
 const mostBytesPerUnit = 3;
+// The most room a piece's translation may ask for. A vocabulary whose values are much longer than its keys
+// asks for much room per byte fed: its translators are fed shorter pieces.
+const mostRoom = 16 << 20;
 const sizeofSize = 4;
 
 const encoder = new TextEncoder();
@@ -76,13 +79,14 @@ function settings(options) {
   if (options === undefined) options = {};
   if (typeof options !== "object" || options === null)
     throw new TypeError(`velkor: the options must be an object such as { toEnglish: true }, not ${describe(options)}`);
-  const { toEnglish = false, classic = false } = options;
+  const { toEnglish = false, classic = false, vocabulary: own } = options;
   for (const [name, value] of [["toEnglish", toEnglish], ["classic", classic]])
     if (typeof value !== "boolean")
       throw new TypeError(`velkor: the option ${name} must be true or false, not ${describe(value)}`);
   return {
     direction: toEnglish ? VELKOR_VELKOR_TO_ENGLISH : VELKOR_ENGLISH_TO_VELKOR,
     rules: classic ? VELKOR_RULES_CLASSIC : VELKOR_RULES_PIPELINE,
+    vocabulary: vocabularyHandle(own, classic),
   };
 }
 
@@ -105,9 +109,18 @@ function finishText(handle, deliver) {
   deliver(heap().subarray(output, output + writtenSize()));
 }
 
+// The length of the pieces fed to the translator at `handle`: pieceLength, or less where its output bound for
+// that many bytes, unsigned, passes mostRoom; two at the least, which a UTF-16 pair needs.
+function pieceLengthOf(handle) {
+  let length = pieceLength;
+  while (length > 2 && Module._velkor_output_bound(handle, length * mostBytesPerUnit) >>> 0 > mostRoom) length >>= 1;
+  return length;
+}
+
 function feedBytes(handle, bytes, deliver) {
-  for (let at = 0; at < bytes.length; at += pieceLength) {
-    const piece = bytes.subarray(at, at + pieceLength);
+  const length = pieceLengthOf(handle);
+  for (let at = 0; at < bytes.length; at += length) {
+    const piece = bytes.subarray(at, at + length);
     feedPiece(handle, piece.length, (address) => {
       heap().set(piece, address);
       return piece.length;
@@ -119,8 +132,9 @@ const isHighSurrogate = (unit) => unit >= 0xd800 && unit <= 0xdbff;
 
 // Feeds a string that ends on a whole character: no piece ends between the two halves of a UTF-16 pair.
 function feedString(handle, text, deliver) {
+  const length = pieceLengthOf(handle);
   for (let at = 0; at < text.length; ) {
-    let end = Math.min(at + pieceLength, text.length);
+    let end = Math.min(at + length, text.length);
     if (end < text.length && isHighSurrogate(text.charCodeAt(end - 1))) --end;
     const piece = text.slice(at, end);
     feedPiece(handle, piece.length * mostBytesPerUnit, (address) => {
@@ -185,8 +199,11 @@ class StringSink {
 }
 
 function newHandle(options) {
-  const { direction, rules } = settings(options);
-  const handle = Module._velkor_translator_new(direction, rules);
+  const { direction, rules, vocabulary: own } = settings(options);
+  const handle =
+    own === 0
+      ? Module._velkor_translator_new(direction, rules)
+      : Module._velkor_translator_new_with_vocabulary(own, direction);
   if (handle === 0) throw outOfMemory();
   return handle;
 }

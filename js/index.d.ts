@@ -4,6 +4,36 @@ export interface TranslateOptions {
   toEnglish?: boolean;
   /** The classic rules of the velkor program, instead of the pipeline rules of velkor-filter. */
   classic?: boolean;
+  /**
+   * A vocabulary of one's own in place of the built-in table, under the pipeline rules (as velkor-filter -f
+   * does); toEnglish reverses its pairs. The classic rules take none: with classic, it is a TypeError.
+   */
+  vocabulary?: Vocabulary | null;
+}
+
+/**
+ * A vocabulary of one's own, from the text of a vocabulary file, a string or its bytes: one pair a line,
+ * FROM<TAB>TO; empty lines and lines starting with "#" are skipped, a carriage return before a line end is
+ * dropped. A bad line is a VocabularyError. It lives in the WebAssembly module's memory until free(), or
+ * until the garbage collector finds it unreachable; translators made with it keep working after either.
+ */
+export class Vocabulary implements Iterable<[from: string, to: string]> {
+  constructor(text: string | Uint8Array);
+  /** A vocabulary from [from, to] pairs (Object.entries() of an object, a Map); a bad pair is a VocabularyError. */
+  static fromPairs(pairs: Iterable<[from: string | Uint8Array, to: string | Uint8Array]>): Vocabulary;
+  /** The number of pairs. */
+  readonly size: number;
+  /** The pairs, [from, to], in the file's order. */
+  [Symbol.iterator](): Iterator<[from: string, to: string]>;
+  free(): void;
+}
+
+/** A vocabulary's text or pairs that are not well formed. */
+export class VocabularyError extends Error {
+  /** The bad line's number, or the bad pair's for Vocabulary.fromPairs, from 1. */
+  readonly line: number;
+  /** What is wrong, in a few words, such as "no tab". */
+  readonly reason: string;
 }
 
 /**

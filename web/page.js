@@ -18,13 +18,29 @@
   const translationView = blockView(translationBox);
   const translationLabel = byId("translation-label");
   const status = byId("translation-status");
+  const actionNote = byId("action-note");
+  const copyButton = byId("copy");
+  const saveButton = byId("save");
+  const fileNote = byId("file-note");
   const announcer = byId("announcer");
   const fileInput = byId("open-file");
   const search = byId("search");
   const pairCount = byId("pair-count");
-  const pairRows = byId("pairs").tBodies[0];
+  const pairTable = byId("pairs");
+  const pairRows = pairTable.tBodies[0];
+  const noMatch = byId("no-match");
+  const vocabularyName = byId("vocabulary-name");
+  const vocabularyInput = byId("vocabulary-file");
+  const vocabularyError = byId("vocabulary-error");
+  const builtInButton = byId("built-in-vocabulary");
 
-  const languages = ["English", "Velkor"];
+  // The names of the two sides of the vocabulary in use: the built-in table's languages, or the two columns of
+  // a vocabulary of one's own.
+  const builtInSides = ["English", "Velkor"];
+  let languages = builtInSides;
+  // The file name of the vocabulary of one's own in use, or offered to the worker and not yet answered.
+  let ownVocabulary = null;
+  let offeredVocabulary = null;
   // A page opened from disk may start a module worker from a data: URL, but not from a file or a blob.
   const worker = new Worker(
     `data:text/javascript;charset=utf-8,${encodeURIComponent(byId("translator-module").textContent)}`,
@@ -41,35 +57,75 @@
   const nothing = { translation: "", bytes: new Uint8Array(0) };
   let shown = nothing;
   let fileStem = "";
-  // A text box keeps its lines apart with "\n" alone: an opened file's own line ends are kept for its
-  // translation as long as its text in the box is left as it is.
-  let opened = { text: "", inBox: null };
+  // The bytes whose text the box holds, an opened file's or a translation's swapped into it, as long as the
+  // box is left as it is: they are translated, not the box's text, which has its lines apart with "\n"
+  // alone and shows bytes that are not UTF-8 as U+FFFD. `what` names them.
+  let held = null;
   let searchTimer = 0;
 
   const chosen = (name) => Number(settings.elements[name].value);
   const bytes = (count) => `${numbers.format(count)} ${count === 1 ? "byte" : "bytes"}`;
+  const asShown = new TextDecoder("utf-8", { ignoreBOM: true });
+  const strictly = new TextDecoder("utf-8", { ignoreBOM: true, fatal: true });
 
-  function sendText() {
-    const inBox = source.value;
-    const text = inBox === opened.inBox ? opened.text : inBox;
-    translating = true;
-    textChanged = false;
-    if (text.length >= longText) {
-      status.textContent = `Translating ${numbers.format(text.length)} characters…`;
-      if (announceNext || Math.abs(text.length - lastSentLength) >= longText)
-        announcer.textContent = translatingLongText;
+  function isUtf8(content, text) {
+    if (!text.includes("\uFFFD")) return true;
+    try {
+      strictly.decode(content);
+      return true;
+    } catch {
+      return false;
     }
-    announceNext = false;
-    lastSentLength = text.length;
-    worker.postMessage({ text, toEnglish: chosen("direction") === 1, classic: chosen("rules") === 1 });
   }
 
-  // The text goes to the worker after the frame that shows the change: reading and copying a long text out of
-  // the box would hold that frame back, and the keys typed before it are sent together.
-  function requestTranslation() {
+  // Puts the text of the bytes `content` into the box, to be translated as those bytes until it is edited.
+  // The worker starts on them while the text goes into the box.
+  function hold(content, what, text) {
+    held = { bytes: content, what, utf8: true };
+    requestTranslation({ atOnce: true });
+    text ??= asShown.decode(content);
+    source.value = text;
+    held.utf8 = isUtf8(content, text);
+    fileNote.textContent = held.utf8
+      ? ""
+      : `${what} is not UTF-8: its translation, and a saved one, keep its bytes as they are, and the boxes show ` +
+        "those that are not UTF-8 as �. Once you edit the text, it is translated as you see it, � included.";
+    fileNote.hidden = held.utf8;
+  }
+
+  function textEdited() {
+    if (held !== null && !held.utf8)
+      fileNote.textContent = `The text is edited: it is translated as you see it, with � where ${held.what} was not UTF-8.`;
+    if (source.classList.contains("empty")) fileNote.hidden = true;
+    held = null;
+  }
+
+  function sendText() {
+    const input = held?.bytes ?? source.value;
+    const size = input.length;
+    translating = true;
+    textChanged = false;
+    if (size >= longText) {
+      status.textContent = `Translating ${numbers.format(size)} ${held === null ? "characters" : "bytes"}…`;
+      if (announceNext || Math.abs(size - lastSentLength) >= longText) announcer.textContent = translatingLongText;
+    }
+    announceNext = false;
+    lastSentLength = size;
+    worker.postMessage({ input, toEnglish: chosen("direction") === 1, classic: chosen("rules") === 1 });
+  }
+
+  // A text typed goes to the worker after the frame that shows the change: reading and copying a long text
+  // out of the box would hold that frame back, and the keys typed before it are sent together. Bytes held go
+  // `atOnce`.
+  function requestTranslation({ atOnce = false } = {}) {
     textChanged = true;
+    actionNote.textContent = "";
     translationBox.setAttribute("aria-busy", "true");
     if (!ready || translating || sendPending) return;
+    if (atOnce) {
+      sendText();
+      return;
+    }
     sendPending = true;
     requestAnimationFrame(() =>
       setTimeout(() => {
@@ -99,9 +155,10 @@
             : `${bytes(result.inputBytes)} in, ${bytes(result.bytes.length)} out, in ${result.milliseconds.toFixed(1)} ms`;
       }
     }
+    copyButton.disabled = saveButton.disabled = shown.bytes.length === 0;
     if (!translating) {
       translationBox.setAttribute("aria-busy", "false");
-      if (announcer.textContent === translatingLongText) announcer.textContent = "The translation is ready.";
+      if (announcer.textContent.endsWith(translatingLongText)) announcer.textContent = "The translation is ready.";
     }
   }
 
@@ -109,14 +166,38 @@
     const direction = chosen("direction");
     sourceLabel.textContent = languages[direction];
     translationLabel.textContent = languages[1 - direction];
-    source.setAttribute("aria-placeholder", `Type or paste ${languages[direction]} here`);
+    pairTable.querySelectorAll(".side").forEach((side, index) => (side.textContent = languages[index]));
+    const builtIn = ownVocabulary === null;
+    const [from, to] = languages;
+    const ways = builtIn ? [`${from} to ${to}`, `${to} to ${from}`] : ["As in the file", "The way back"];
+    settings.querySelectorAll(".way").forEach((way, index) => (way.textContent = ways[index]));
+    source.setAttribute("aria-placeholder", `Type or paste ${builtIn ? languages[direction] : `a text for ${ownVocabulary}`} here`);
+    byId("direction-note").textContent = builtIn
+      ? `Where several ${from} words share one ${to} word, the way back gives the first of them.`
+      : "Where several pairs share one To, the way back gives the first of them.";
+  }
+
+  function swap() {
+    const { translation, bytes } = shown;
+    const what = held === null ? "The translation" : `The translation of ${held.what}`;
+    settings.elements.direction.value = String(1 - chosen("direction"));
+    nameLanguages();
+    announceNext = true;
+    hold(bytes, what, translation);
+    announceBefore(`Swapped: ${languages[chosen("direction")]} to ${languages[1 - chosen("direction")]}.`);
+  }
+
+  // Says `message` before what the page says already, that it translates a long text, if it does.
+  function announceBefore(message) {
+    const long = announcer.textContent === translatingLongText;
+    announcer.textContent = long ? `${message} ${translatingLongText}` : message;
   }
 
   async function copyTranslation() {
     const text = shown.translation;
     try {
       await navigator.clipboard.writeText(text);
-      announcer.textContent = "Translation copied.";
+      actionNote.textContent = "Translation copied.";
     } catch {
       // Without clipboard access (some browsers refuse it to a page opened from disk), the old way still works.
       const putText = (event) => {
@@ -126,7 +207,7 @@
       document.addEventListener("copy", putText, { once: true });
       const copied = document.execCommand("copy");
       document.removeEventListener("copy", putText);
-      announcer.textContent = copied
+      actionNote.textContent = copied
         ? "Translation copied."
         : "The browser refused to copy: select the translation and press Ctrl+C.";
     }
@@ -140,23 +221,22 @@
     link.click();
     // The browser has taken the file once the click is handled.
     setTimeout(() => URL.revokeObjectURL(link.href));
-    announcer.textContent = `Translation saved as ${link.download}.`;
+    actionNote.textContent = `Translation saved as ${link.download}.`;
   }
 
   async function openFile(file) {
     if (file === undefined) return;
+    let content;
     try {
-      const text = new TextDecoder("utf-8", { ignoreBOM: true }).decode(await file.arrayBuffer());
-      source.value = text;
-      opened = { text, inBox: source.value };
+      content = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
       announcer.textContent = `${file.name} cannot be read: ${error.message}`;
       return;
     }
-    fileStem = file.name.replace(/\.[^.]*$/, "");
-    announcer.textContent = `${file.name} opened.`;
     announceNext = true;
-    requestTranslation();
+    hold(content, file.name);
+    fileStem = file.name.replace(/\.[^.]*$/, "");
+    announceBefore(`${file.name} opened.${held.utf8 ? "" : ` ${fileNote.textContent}`}`);
   }
 
   const carriesFiles = (event) => event.dataTransfer?.types.includes("Files");
@@ -182,7 +262,12 @@
     }
     const total = pairRows.rows.length;
     const all = `${numbers.format(total)} pairs`;
-    pairCount.textContent = query === "" ? all : `${shownPairs} of ${all} match “${query}”`;
+    if (query === "") pairCount.textContent = all;
+    else if (shownPairs === 0) pairCount.textContent = `None of the ${all} matches “${query}”`;
+    else pairCount.textContent = `${shownPairs} of ${all} match “${query}”`;
+    pairTable.hidden = shownPairs === 0;
+    noMatch.hidden = shownPairs > 0;
+    noMatch.textContent = shownPairs > 0 ? "" : `No pair matches “${query}”.`;
   }
 
   function start({ version, vocabulary }) {
@@ -193,7 +278,50 @@
     requestTranslation();
   }
 
-  worker.onmessage = ({ data }) => ("vocabulary" in data ? start(data) : receiveTranslation(data));
+  function offerVocabulary(file) {
+    offeredVocabulary = file?.name ?? null;
+    if (file === null) {
+      worker.postMessage({ vocabularyFile: null });
+      return;
+    }
+    file.arrayBuffer().then(
+      (content) => worker.postMessage({ vocabularyFile: new Uint8Array(content) }),
+      (error) => refuseVocabulary({ reason: error.message }),
+    );
+  }
+
+  // The worker's answer to offerVocabulary: the pairs of the vocabulary that it now uses.
+  function changeVocabulary({ vocabulary, own }) {
+    ownVocabulary = own ? offeredVocabulary : null;
+    languages = own ? ["From", "To"] : builtInSides;
+    const classic = settings.querySelector('input[name="rules"][value="1"]');
+    // The classic rules are the velkor program's, on its own table.
+    if (own && classic.checked) settings.elements.rules.value = "0";
+    classic.disabled = own;
+    nameLanguages();
+    listVocabulary(vocabulary);
+    filterVocabulary();
+    vocabularyName.textContent = own ? `Your own vocabulary, ${ownVocabulary}.` : "The built-in vocabulary.";
+    builtInButton.hidden = !own;
+    vocabularyError.hidden = true;
+    announceNext = true;
+    requestTranslation();
+  }
+
+  // A vocabulary file that cannot be used, as velkor-filter reports it: its name, the line and the reason.
+  function refuseVocabulary({ line, reason }) {
+    const where = line === undefined ? offeredVocabulary : `${offeredVocabulary}:${line}`;
+    const inUse = ownVocabulary === null ? "the built-in vocabulary" : ownVocabulary;
+    vocabularyError.textContent = `${where}: ${reason}. The page still translates with ${inUse}.`;
+    vocabularyError.hidden = false;
+  }
+
+  worker.onmessage = ({ data }) => {
+    if ("version" in data) start(data);
+    else if ("vocabulary" in data) changeVocabulary(data);
+    else if ("refused" in data) refuseVocabulary(data.refused);
+    else receiveTranslation(data);
+  };
   worker.onerror = (event) => {
     status.textContent = `The translator could not start in this browser${event.message ? `: ${event.message}` : "."}`;
   };
@@ -202,12 +330,22 @@
     announceNext = true;
     requestTranslation();
   });
-  source.addEventListener("input", requestTranslation);
+  source.addEventListener("input", () => {
+    textEdited();
+    requestTranslation();
+  });
   // The box's name is no <label>, which only a form control has: a click on it still puts the caret in the box.
   sourceLabel.addEventListener("click", () => source.focus());
-  byId("copy").addEventListener("click", copyTranslation);
-  byId("save").addEventListener("click", saveTranslation);
+  copyButton.addEventListener("click", copyTranslation);
+  saveButton.addEventListener("click", saveTranslation);
+  byId("swap").addEventListener("click", swap);
   byId("open").addEventListener("click", () => fileInput.click());
+  byId("own-vocabulary").addEventListener("click", () => vocabularyInput.click());
+  vocabularyInput.addEventListener("change", () => {
+    if (vocabularyInput.files.length > 0) offerVocabulary(vocabularyInput.files[0]);
+    vocabularyInput.value = "";
+  });
+  builtInButton.addEventListener("click", () => offerVocabulary(null));
   fileInput.addEventListener("change", () => {
     openFile(fileInput.files[0]);
     // The same file chosen again is a change too.

@@ -5,11 +5,19 @@
 // puts a "\n" into its paragraph, and the browser shows a paragraph's last line end only with one "\n" more
 // after it, as it writes it itself; an empty paragraph holds a <br>. The element's `value` is its text as a
 // text box gives it, lines apart with "\n" alone, and a long paste is cut into paragraphs as it goes in.
+// Laying out a text takes the browser about half a second a megabyte: a text set as a whole shows its first
+// paragraphs, its last and the caret's at once, and the others are laid out after it when the page is idle,
+// so that it keeps drawing and answering, or as soon as they scroll into view.
 "use strict";
 
 function sourceEditor(box, paragraphLength = 16 * 1024) {
   // From this many UTF-16 units on, a paste goes in as paragraphs: in one, the keys after it would be slow.
   const longPaste = 4 * paragraphLength;
+  const shownAtOnce = 4;
+  // What the page may spend at once laying out paragraphs that wait; a paragraph takes about 15 ms.
+  const layoutMillisecondsAtOnce = 8;
+  const waiting = box.getElementsByClassName("later");
+  let layingOut = false;
   const isParagraph = (node) => node.nodeName === "DIV";
   const lineEnds = (text) => text.replace(/\r\n?/g, "\n");
   const withoutShownLineEnd = (text) => (text.endsWith("\n") ? text.slice(0, -1) : text);
@@ -45,8 +53,39 @@ function sourceEditor(box, paragraphLength = 16 * 1024) {
     const pieces = cutAtLineEnds(text, paragraphLength, false);
     // A text that ends in a line end keeps it in its last paragraph, as the browser does with Enter there.
     const texts = pieces.map((piece, index) => (index === pieces.length - 1 ? piece : withoutShownLineEnd(piece)));
-    box.replaceChildren(...texts.map(paragraphElement));
+    const paragraphs = texts.map(paragraphElement);
+    for (const paragraph of paragraphs.slice(shownAtOnce, -1)) paragraph.classList.add("later");
+    box.replaceChildren(...paragraphs);
     markEmpty();
+    if (waiting.length > 0 && !layingOut) {
+      layingOut = true;
+      requestIdleCallback(layOutWaiting);
+    }
+  }
+
+  // The browser moves the caret only through paragraphs that it has laid out, and a key that deletes across
+  // a paragraph's edge into one that is not deletes all of it.
+  function layOutWaiting(idle) {
+    const started = performance.now();
+    while (waiting.length > 0 && idle.timeRemaining() > 0 && performance.now() - started < layoutMillisecondsAtOnce) {
+      waiting[0].classList.remove("later");
+      // Lays it out now, to know how long it took.
+      void box.scrollHeight;
+    }
+    layingOut = waiting.length > 0;
+    if (layingOut) requestIdleCallback(layOutWaiting);
+  }
+
+  // The paragraphs on either side of the caret's are laid out before a key can take it into them.
+  function layOutAroundCaret() {
+    const selection = getSelection();
+    if (waiting.length === 0 || selection.rangeCount === 0) return;
+    for (const end of [selection.anchorNode, selection.focusNode]) {
+      let paragraph = end;
+      while (paragraph !== null && paragraph.parentNode !== box) paragraph = paragraph.parentNode;
+      for (const near of [paragraph?.previousSibling, paragraph, paragraph?.nextSibling])
+        near?.classList?.remove("later");
+    }
   }
 
   // An empty box shows what to put in it.
@@ -79,6 +118,7 @@ function sourceEditor(box, paragraphLength = 16 * 1024) {
     for (const paragraph of box.children) {
       const length = withoutShownLineEnd(paragraph.textContent).length;
       if (offset <= at + length) {
+        paragraph.classList.remove("later");
         const caret = document.createRange();
         if (length === 0) caret.setStart(paragraph, 0);
         else caret.setStart(paragraph.firstChild, offset - at);
@@ -112,6 +152,8 @@ function sourceEditor(box, paragraphLength = 16 * 1024) {
     box.dispatchEvent(new InputEvent("input", { bubbles: true, inputType: "insertFromPaste" }));
   });
   box.addEventListener("input", markEmpty);
+  document.addEventListener("selectionchange", layOutAroundCaret);
+  markEmpty();
   Object.defineProperty(box, "value", {
     get: value,
     set: (text) => show(lineEnds(String(text))),

@@ -30,3 +30,15 @@ test("require: translations are velkor-filter's, whole or in chunks", async () =
     assert.deepEqual(utf8(pieces.join("")), expected, `in chunks, ${describeWay(way)}`);
   }
 });
+
+test("require: a vocabulary of one's own belongs to the module that made it", async () => {
+  const esm = await import("velkor");
+  const mine = new velkor.Vocabulary("hello\tahoy\ngood night\tfair winds\n");
+  assert.equal(velkor.translate("Hello, good night", { vocabulary: mine }), "Ahoy, fair winds");
+  // Each module has a memory of its own, in which the other's vocabulary means nothing.
+  assert.throws(() => esm.translate("hello", { vocabulary: mine }), TypeError);
+  assert.throws(() => new esm.Translator({ vocabulary: mine }), TypeError);
+  const bad = (error) => error instanceof velkor.VocabularyError && error.line === 1;
+  assert.throws(() => new velkor.Vocabulary("hello ahoy"), bad);
+  mine.free();
+});

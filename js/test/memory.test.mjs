@@ -1,5 +1,5 @@
-// The memory of translators left unfinished goes back to the WebAssembly module once they are unreachable,
-// and translate() on bytes takes at its peak no more than twice its translation's size.
+// The memory of translators left unfinished, and of vocabularies not freed, goes back to the WebAssembly module
+// once they are unreachable, and translate() on bytes takes at its peak no more than twice its translation's size.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { test } from "node:test";
@@ -14,16 +14,15 @@ WebAssembly.Memory.prototype.grow = function (pages) {
   grownBytes += pages * 65536;
   return grow.call(this, pages);
 };
-const { Translator } = await import("velkor");
+const { Translator, Vocabulary, translate } = await import("velkor");
 
 // V8's gc(), which a context made after the flag is set has.
 setFlagsFromString("--expose-gc");
 const collectGarbage = runInNewContext("gc");
 
-test("Translator: many left unfinished are freed by the garbage collector", async () => {
-  const round = () => {
-    for (let k = 0; k < 100_000; ++k) new Translator().feed("friend gir");
-  };
+// How much the module's memory grows over ten rounds, each followed by a collection, after a first round that
+// lets it reach the size a round needs.
+async function growthOverRounds(round) {
   const collect = async () => {
     // The registry's callbacks run after the collection, from the event loop.
     for (let pass = 0; pass < 2; ++pass) {
@@ -38,9 +37,39 @@ test("Translator: many left unfinished are freed by the garbage collector", asyn
     round();
     await collect();
   }
-  const grown = grownBytes - before;
+  return grownBytes - before;
+}
+
+test("Translator: many left unfinished are freed by the garbage collector", async () => {
+  const grown = await growthOverRounds(() => {
+    for (let k = 0; k < 100_000; ++k) new Translator().feed("friend gir");
+  });
   // Unfreed, the million translators of these rounds would take some 50 MB.
   assert.ok(grown < 16 << 20, `the module's memory grew by ${grown} bytes over a million unreachable translators`);
+});
+
+test("Vocabulary: many not freed, and translators over them, are freed by the garbage collector", async () => {
+  const file = Array.from({ length: 500 }, (_, n) => `word${n}\tvalue${n}\nphrase ${n}\tv\n`).join("");
+  const grown = await growthOverRounds(() => {
+    for (let k = 0; k < 1000; ++k) {
+      const mine = k % 2 ? new Vocabulary(file) : Vocabulary.fromPairs([["word", "value"], ["phrase one", "v"]]);
+      new Translator({ vocabulary: mine }).feed("word phrase o");
+    }
+  });
+  // Unfreed, the five thousand vocabularies of a thousand pairs in these rounds would take 80 MB at the least,
+  // their bytes alone.
+  assert.ok(grown < 16 << 20, `the module's memory grew by ${grown} bytes over ten thousand unreachable vocabularies`);
+});
+
+test("Vocabulary: values far longer than their keys do not swell the module's memory", () => {
+  // The output bound of a piece grows with the longest value for the shortest key, here a thousand times.
+  const mine = new Vocabulary(`x\t${"Y".repeat(1000)}\n`);
+  const text = `x ${"zz ".repeat(400_000)}`;
+  const before = grownBytes;
+  assert.equal(translate(text, { vocabulary: mine }).length, text.length + 999);
+  const grown = grownBytes - before;
+  // A piece as long as the built-in table's would ask for 768 MB of room.
+  assert.ok(grown < 64 << 20, `the module's memory grew by ${grown} bytes for one translation of ${text.length}`);
 });
 
 // Each text in a process of its own, whose peak resident size is measured before translate() and after.

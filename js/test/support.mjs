@@ -16,12 +16,20 @@ export const ways = [
 
 export const describeWay = ({ args }) => (args.length === 0 ? "no options" : args.join(" "));
 
-// velkor-filter's output for the bytes `input`, with the command-line arguments `args`.
-export function filterOutput(args, input) {
+// velkor-filter run on the bytes `input` with the command-line arguments `args`: its status, its standard
+// output's bytes and its standard error's text.
+export function filterRun(args, input) {
   const run = spawnSync(filter, args, { input, maxBuffer: 1 << 30 });
   if (run.error) throw run.error;
-  if (run.status !== 0) throw new Error(`velkor-filter ${args.join(" ")} failed: ${run.stderr}`);
-  return new Uint8Array(run.stdout.buffer, run.stdout.byteOffset, run.stdout.length);
+  const stdout = new Uint8Array(run.stdout.buffer, run.stdout.byteOffset, run.stdout.length);
+  return { status: run.status, stdout, stderr: run.stderr.toString() };
+}
+
+// velkor-filter's output for the bytes `input`, with the command-line arguments `args`.
+export function filterOutput(args, input) {
+  const { status, stdout, stderr } = filterRun(args, input);
+  if (status !== 0) throw new Error(`velkor-filter ${args.join(" ")} failed: ${stderr}`);
+  return stdout;
 }
 
 export const utf8 = (text) => new TextEncoder().encode(text);

@@ -1,11 +1,20 @@
 #include "text.h"
 
+text_kind text_kind_of(PyObject* object)
+{
+    if (PyUnicode_Check(object))
+        return TEXT_STR;
+    if (PyBytes_Check(object) || PyByteArray_Check(object) || PyMemoryView_Check(object))
+        return TEXT_BYTES;
+    return TEXT_NONE;
+}
+
 int text_input_open(PyObject* object, const char* function, text_input* input)
 {
     input->encoded = NULL;
     input->buffer.obj = NULL;
-    if (PyUnicode_Check(object)) {
-        input->kind = TEXT_STR;
+    input->kind = text_kind_of(object);
+    if (input->kind == TEXT_STR) {
         /* An ASCII str is its own UTF-8; any other is encoded for this call alone rather than have a UTF-8
          * copy cached in the str for its lifetime. */
         if (PyUnicode_IS_ASCII(object)) {
@@ -19,8 +28,7 @@ int text_input_open(PyObject* object, const char* function, text_input* input)
         input->size = PyBytes_GET_SIZE(input->encoded);
         return 0;
     }
-    if (PyBytes_Check(object) || PyByteArray_Check(object) || PyMemoryView_Check(object)) {
-        input->kind = TEXT_BYTES;
+    if (input->kind == TEXT_BYTES) {
         if (PyObject_GetBuffer(object, &input->buffer, PyBUF_SIMPLE) < 0)
             return -1;
         input->data = input->buffer.buf;

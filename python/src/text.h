@@ -17,6 +17,9 @@ typedef struct text_input {
     PyObject* encoded; /* the UTF-8 of a str that is not ASCII */
 } text_input;
 
+/* TEXT_STR for a str, TEXT_BYTES for bytes, bytearray or memoryview, TEXT_NONE for anything else. */
+text_kind text_kind_of(PyObject* object);
+
 /* Opens `object`'s bytes; -1 with TypeError (naming `function`) for another type, or UnicodeEncodeError for a
  * str that UTF-8 cannot encode. */
 int text_input_open(PyObject* object, const char* function, text_input* input);

@@ -2,6 +2,7 @@
 
 #include "library.h"
 #include "text.h"
+#include "vocabulary.h"
 
 #include <pythread.h>
 
@@ -17,17 +18,19 @@ typedef struct translator_object {
 
 static PyObject* translator_new(PyTypeObject* type, PyObject* args, PyObject* kwargs)
 {
-    static char* keywords[] = {"to_english", "classic", NULL};
+    static char* keywords[] = {"to_english", "classic", "vocabulary", NULL};
     int to_english = 0;
     int classic = 0;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|$pp:Translator", keywords, &to_english, &classic))
+    const struct velkor_vocabulary* vocabulary = NULL;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|$ppO&:Translator", keywords, &to_english, &classic,
+                                     vocabulary_argument, &vocabulary))
         return NULL;
     translator_object* const self = (translator_object*)type->tp_alloc(type, 0);
     if (self == NULL)
         return NULL;
     self->kind = TEXT_NONE;
     self->lock = PyThread_allocate_lock();
-    self->translator = self->lock == NULL ? NULL : library_translator_new(to_english, classic);
+    self->translator = self->lock == NULL ? NULL : library_translator_new(to_english, classic, vocabulary);
     if (self->translator == NULL) {
         if (!PyErr_Occurred())
             PyErr_NoMemory();
@@ -107,11 +110,12 @@ static PyTypeObject translator_type = {
     .tp_name = "velkor.Translator",
     .tp_basicsize = sizeof(translator_object),
     .tp_flags = Py_TPFLAGS_DEFAULT,
-    .tp_doc = "Translator(*, to_english=False, classic=False)\n--\n\n"
+    .tp_doc = "Translator(*, to_english=False, classic=False, vocabulary=None)\n--\n\n"
               "Translates a text that arrives in pieces: feed() each piece, then finish().\n\n"
               "The result never depends on where the pieces are cut. to_english translates from Velkor to\n"
-              "English, classic follows the velkor program's rules (as velkor-filter -n and -c do). One\n"
-              "translator may be used by several threads: each call translates its piece whole, in turn.",
+              "English, classic follows the velkor program's rules (as velkor-filter -n and -c do), and a\n"
+              "Vocabulary replaces the built-in table (as -f does; classic takes none). One translator may be\n"
+              "used by several threads: each call translates its piece whole, in turn.",
     .tp_new = translator_new,
     .tp_dealloc = (destructor)translator_dealloc,
     .tp_methods = translator_methods,

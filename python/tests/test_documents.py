@@ -13,8 +13,10 @@ from conftest import SOURCE_ROOT
 
 def test_help_shows_every_name_with_its_signature() -> None:
     shown = pydoc.render_doc(velkor, renderer=pydoc.plaintext)
-    for signature in ["translate(text, *, to_english=False, classic=False)", "vocabulary()",
-                      "class Translator", "feed(self, data, /)", "finish(self, /)", "velkor-filter"]:
+    for signature in ["translate(text, *, to_english=False, classic=False, vocabulary=None)", "vocabulary()",
+                      "class Translator", "feed(self, data, /)", "finish(self, /)", "velkor-filter",
+                      "class Vocabulary", "Vocabulary(text)", "from_pairs(pairs, /)", "class VocabularyError",
+                      "ValueError"]:
         assert signature in shown
 
 

@@ -5,7 +5,8 @@
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
-import { choose, type } from "./driver.mjs";
+import { megabyteText } from "./corpus.mjs";
+import { choose, inView, paste, type } from "./driver.mjs";
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
@@ -88,7 +89,8 @@ export async function shownWithoutJavaScript(browser, url) {
   }
 }
 
-// On a phone's screen both boxes fit at once: while one types, the translation is in view.
+// On a phone's screen the settings are above the boxes and in reach, and both boxes fit at once: while one
+// types, the translation is in view, with Copy and Save side by side under it.
 export async function checkPhoneScreen(tab, verdicts) {
   const screen = { width: 390, height: 844 };
   await tab.setViewport(screen);
@@ -105,6 +107,22 @@ export async function checkPhoneScreen(tab, verdicts) {
       top < 0 || left < 0 || bottom > screen.height || right > screen.width);
     verdicts.check("on a 390×844 screen the input box and the translation are both in view while one types",
       outside.length === 0, JSON.stringify(outside));
+    const layout = await tab.evaluate(() => {
+      const place = (element) => {
+        const { top, bottom, left, right } = element.getBoundingClientRect();
+        return { top, bottom, left, right };
+      };
+      const [direction, rules] = [...document.querySelectorAll("#settings fieldset")].map(place);
+      const [source, copy, save] = ["source", "copy", "save"].map((id) => place(document.getElementById(id)));
+      return { direction, rules, source, copy, save };
+    });
+    const reachable = [layout.direction, layout.rules].every(({ top, bottom }) =>
+      top >= 0 && bottom <= screen.height && bottom <= layout.source.top);
+    verdicts.check("on a 390×844 screen Direction and Rules are in view, above the input box", reachable,
+      JSON.stringify(layout));
+    const sideBySide = layout.copy.top === layout.save.top && layout.copy.right <= layout.save.left;
+    verdicts.check("on a 390×844 screen Copy and Save are side by side, in view",
+      sideBySide && (await inView(tab, "#copy")) && (await inView(tab, "#save")), JSON.stringify(layout));
     await verdicts.checkShown(tab, "the translation typed on a phone-sized screen", text, "english", "pipeline");
   } finally {
     await tab.setViewport({ width: 1280, height: 900 });
@@ -120,11 +138,26 @@ function findNode(node, wanted) {
   return null;
 }
 
+// The texts that axe-core looks at the page with: a box that scrolls has rules of its own.
+const axeTexts = [
+  { name: "an empty input box", text: "" },
+  { name: "a long text", text: megabyteText(6, 64 * 1024) },
+  { name: "a short text", text: "The girl's friends laughed at the policeman.\nHer café manœuvre was bad, MAD even.\n" },
+];
+
+// Leaves the page with the last of axeTexts.
 export async function checkAccessibility(browser, tab, pageFile, verdicts) {
+  for (const { name, text } of axeTexts) {
+    await paste(tab, text);
+    for (const scheme of ["light", "dark"]) {
+      await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+      const violations = await axeViolations(tab);
+      verdicts.check(`axe-core finds no violation with ${name}, in the ${scheme} theme`, violations.length === 0,
+        violations.join("; "));
+    }
+  }
   for (const scheme of ["light", "dark"]) {
     await tab.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
-    const violations = await axeViolations(tab);
-    verdicts.check(`axe-core finds no violation in the ${scheme} theme`, violations.length === 0, violations.join("; "));
     const low = await lowContrasts(tab);
     verdicts.check(`the boxes' edges and the focus ring have 3:1 against both their sides in the ${scheme} theme`,
       low.length === 0, low.join("; "));

@@ -94,5 +94,23 @@ export async function type(tab, text) {
   await settled(tab);
 }
 
+// Puts `text` on the clipboard, as a copy from elsewhere does.
+export const putOnClipboard = (tab, text) =>
+  tab.evaluate((value) => {
+    const putText = (event) => {
+      event.clipboardData.setData("text/plain", value);
+      event.preventDefault();
+    };
+    document.addEventListener("copy", putText, { once: true });
+    document.execCommand("copy");
+  }, text);
+
 export const valueOf = (tab, selector) => tab.$eval(selector, (element) => element.value);
+// Whether the element is drawn, and within the screen as it is scrolled now.
+export const inView = (tab, selector) =>
+  tab.$eval(selector, (element) => {
+    const { top, bottom, left, right, width, height } = element.getBoundingClientRect();
+    return element.checkVisibility() && width > 0 && height > 0 && top >= 0 && left >= 0 &&
+      bottom <= innerHeight && right <= innerWidth;
+  });
 export const textOf = (tab, selector) => tab.$eval(selector, (element) => element.textContent);

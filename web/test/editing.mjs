@@ -2,7 +2,8 @@
 // is held in several paragraphs: each step's text in the box is what a text box would hold after the same
 // keys, worked out here from the text alone, and the translation follows it. A screen reader finds a
 // labelled, multi-line text box.
-import { paste, settled, valueOf } from "./driver.mjs";
+import { megabyteText } from "./corpus.mjs";
+import { paste, putOnClipboard, settled, valueOf } from "./driver.mjs";
 
 // 800 lines of 20 characters, none wrapped in the box: more than one paragraph's worth, so that keys work
 // across a paragraph's edge, which falls after line 779.
@@ -22,17 +23,6 @@ async function press(tab, ...chord) {
 
 async function repeat(tab, key, times) {
   for (let time = 0; time < times; ++time) await tab.keyboard.press(key);
-}
-
-async function putOnClipboard(tab, value) {
-  await tab.evaluate((value) => {
-    const putText = (event) => {
-      event.clipboardData.setData("text/plain", value);
-      event.preventDefault();
-    };
-    document.addEventListener("copy", putText, { once: true });
-    document.execCommand("copy");
-  }, value);
 }
 
 // From the end of the text to the start of the last paragraph's first line.
@@ -126,7 +116,36 @@ const cases = [
     } },
 ];
 
+// A long text set as a whole has paragraphs that wait to be laid out. The caret put at the start of one of its
+// paragraphs, after one that waits, and Backspace must join the two lines, and delete nothing else.
+async function checkEdgeOfWaitingParagraph(tab, verdicts) {
+  const text = megabyteText(7, 4 * 1024 * 1024);
+  for (const which of ["the middle", "the last"]) {
+    await paste(tab, text);
+    const place = await tab.evaluate((last) => {
+      const box = document.getElementById("source");
+      const index = last ? box.children.length - 1 : box.children.length >> 1;
+      const before = box.children[index - 1];
+      const waited = before.classList.contains("later");
+      const start = [...box.children].slice(0, index).reduce((sum, paragraph) =>
+        sum + paragraph.textContent.replace(/\n$/, "").length + 1, 0);
+      box.focus();
+      getSelection().setPosition(box.children[index].firstChild, 0);
+      return { start, waited };
+    }, which === "the last");
+    // The selection's change is handled before the next key, as it is between two keys of a user's.
+    await tab.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
+    await tab.keyboard.press("Backspace");
+    const shown = await valueOf(tab, "#source");
+    const expected = text.slice(0, place.start - 1) + text.slice(place.start);
+    verdicts.check(`editing: Backspace at the start of ${which} paragraph, after one that waits to be laid out, ` +
+      "joins the two lines", place.waited && shown === expected,
+      `the paragraph before waited: ${place.waited}; ${shown.length} characters against ${expected.length}`);
+  }
+}
+
 export async function checkEditing(tab, verdicts) {
+  await checkEdgeOfWaitingParagraph(tab, verdicts);
   for (const { name, start, keys, expected } of cases) {
     await paste(tab, start);
     await tab.focus("#source");

@@ -7,13 +7,18 @@
 //   node web/test/page_test.mjs [PAGE [FILTER [SCREENSHOT]]]
 //
 // PAGE defaults to build/wasm/velkor.html, FILTER to build/velkor-filter, SCREENSHOT to build/wasm/velkor-page.png.
-import { resolve } from "node:path";
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
 import { checkAccessibility, checkPhoneScreen } from "./accessibility.mjs";
 import { megabyteText } from "./corpus.mjs";
 import { choose, defaultPage, directionNames, openPage, paste, repository, settled, textOf, type } from "./driver.mjs";
 import { checkEditing } from "./editing.mjs";
 import { checkFiles } from "./file_checks.mjs";
-import { checkResponsiveness } from "./responsiveness.mjs";
+import { bigFileMegabytes, timeFileOpened, writeBigFile } from "./file_timing.mjs";
+import { checkCopyAndSwap, checkFirstSight } from "./first_use.mjs";
+import { checkOwnVocabulary } from "./own_vocabulary.mjs";
+import { checkResponsiveness, median } from "./responsiveness.mjs";
 import { Verdicts } from "./verdicts.mjs";
 
 const [
@@ -117,15 +122,42 @@ async function checkSearch(tab) {
   check("the announced count is the number of pairs shown", count.startsWith(expectedCount), count);
   const live = await tab.$eval("#pair-count", (element) => element.getAttribute("aria-live"));
   check("the count is announced", live === "polite", `aria-live ${live}`);
+
+  await tab.$eval("#search", (field) => (field.value = ""));
+  await tab.type("#search", "qqq");
+  await tab.waitForFunction(() => document.getElementById("pair-count").textContent.includes("qqq"));
+  const none = {
+    rows: (await visiblePairs()).length,
+    table: await tab.$eval("#pairs", (table) => table.checkVisibility()),
+    said: await textOf(tab, "#no-match"),
+    seen: await tab.$eval("#no-match", (note) => note.checkVisibility()),
+    count: await textOf(tab, "#pair-count"),
+  };
+  check("a search that no pair matches says so, in place of the table",
+    none.rows === 0 && !none.table && none.seen && none.said === "No pair matches “qqq”." &&
+      none.count === `None of the ${vocabulary.length} pairs matches “qqq”`, JSON.stringify(none));
 }
 
-async function checkCopy(tab) {
-  await paste(tab, "girl");
-  await tab.$eval("#announcer", (announcer) => (announcer.textContent = ""));
-  await tab.click("#copy");
-  await tab.waitForFunction(() => document.getElementById("announcer").textContent !== "");
-  const said = await textOf(tab, "#announcer");
-  check("the copy button says what it did", /copied|Ctrl\+C/.test(said), said);
+// The page shows a big file's translation in at most `bigFileShare` times the time that its worker takes to
+// translate it, in the median of a few runs.
+const bigFileShare = 3;
+
+async function checkBigFile(tab) {
+  const folder = mkdtempSync(join(tmpdir(), "velkor-page-"));
+  try {
+    const path = join(folder, "big.txt");
+    const text = writeBigFile(path);
+    const runs = [];
+    for (let round = 0; round < 3; ++round) runs.push(await timeFileOpened(tab, path));
+    const ratio = median(runs.map(({ shown, worker }) => shown / worker));
+    const times = runs.map(({ shown, worker }) => `${shown.toFixed(0)} ms against ${worker.toFixed(0)} ms`).join(", ");
+    console.log(`# a ${bigFileMegabytes} MB file's translation shows in ${ratio.toFixed(2)} times the worker's time (${times})`);
+    check(`a ${bigFileMegabytes} MB file's translation shows in at most ${bigFileShare} times the worker's time`,
+      ratio <= bigFileShare, times);
+    await verdicts.checkShown(tab, `a ${bigFileMegabytes} MB file opened`, text, "english", "pipeline");
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 async function main() {
@@ -133,20 +165,22 @@ async function main() {
   try {
     const version = await textOf(tab, "#version");
     check("the page shows the library's version", /^\d+\.\d+\.\d+$/.test(version), version);
+    await checkFirstSight(tab, verdicts);
     await checkTranslations(tab);
     await checkLabelsFollowDirection(tab);
     await checkEditing(tab, verdicts);
-    await checkCopy(tab);
+    await checkCopyAndSwap(tab, verdicts);
     await checkFiles(browser, tab, verdicts);
     await checkPhoneScreen(tab, verdicts);
     await choose(tab, "rules", "pipeline");
     await choose(tab, "direction", "english");
-    await paste(tab, "The girl's friends laughed at the policeman.\nHer café manœuvre was bad, MAD even.\n");
     await checkAccessibility(browser, tab, pageFile, verdicts);
     await checkSearch(tab);
+    await checkOwnVocabulary(tab, verdicts);
     await tab.screenshot({ path: screenshot, fullPage: true });
     console.log(`screenshot: ${screenshot}`);
     await checkResponsiveness(tab, verdicts);
+    await checkBigFile(tab);
   } finally {
     await browser.close();
   }

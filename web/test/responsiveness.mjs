@@ -4,7 +4,7 @@
 // event to the first task after that frame. A task of the page's own is a long animation frame, which holds
 // the page's scripts and the rendering they cause, that starts once the paste has been drawn.
 import { megabyteText } from "./corpus.mjs";
-import { choose, paste, settled } from "./driver.mjs";
+import { choose, paste, putOnClipboard, settled } from "./driver.mjs";
 
 function installProbes() {
   const afterNextFrame = () =>
@@ -72,8 +72,8 @@ export async function keyLatencies(tab, selector, keys) {
 // Key latencies in the page's input box and, side by side, in a bare text box with the same text, size and
 // font, laid out apart from the page as the input box is, that nothing listens to: what editing so long a
 // text costs the browser in the box that it offers for it.
-export async function typingAtTheEnd(tab, text, keys, rounds) {
-  await tab.evaluate((value) => {
+const addReferenceBox = (tab, text) =>
+  tab.evaluate((value) => {
     const reference = document.createElement("textarea");
     reference.id = "reference-box";
     reference.className = "text-box";
@@ -82,6 +82,9 @@ export async function typingAtTheEnd(tab, text, keys, rounds) {
     reference.value = value;
     document.getElementById("source").after(reference);
   }, text);
+
+export async function typingAtTheEnd(tab, text, keys, rounds) {
+  await addReferenceBox(tab, text);
   const page = [];
   const bare = [];
   for (let round = 0; round < rounds; ++round) {
@@ -93,26 +96,37 @@ export async function typingAtTheEnd(tab, text, keys, rounds) {
   return { page, bare };
 }
 
-// Pastes `text` into the empty input box as a user does, from the clipboard with Ctrl+V, and measures what
-// follows until its translation has been drawn.
-export async function pasteAndWatch(tab, text) {
-  await tab.focus("#source");
-  await tab.evaluate((value) => {
-    document.getElementById("source").value = "";
-    const putText = (event) => {
-      event.clipboardData.setData("text/plain", value);
-      event.preventDefault();
-    };
-    document.addEventListener("copy", putText, { once: true });
-    document.execCommand("copy");
-    velkorProbe.inputHandling = [];
-    velkorProbe.busyChanges = [];
-  }, text);
+// Pastes what the clipboard holds with Ctrl+V into the box `selector`, and returns when the frame before
+// the paste and the one after it were drawn.
+async function pasteWithKeys(tab, selector) {
+  await tab.focus(selector);
   const before = await tab.evaluate(() => velkorProbe.afterNextFrame());
   await tab.keyboard.down("Control");
   await tab.keyboard.press("KeyV");
   await tab.keyboard.up("Control");
-  const pasted = await tab.evaluate(() => velkorProbe.afterNextFrame());
+  return { before, pasted: await tab.evaluate(() => velkorProbe.afterNextFrame()) };
+}
+
+// How long a bare text box, laid out apart from the page as the input box is, takes to take in a paste of
+// `text`, until the frame that shows it.
+export async function bareBoxPaste(tab, text) {
+  await addReferenceBox(tab, "");
+  await putOnClipboard(tab, text);
+  const { before, pasted } = await pasteWithKeys(tab, "#reference-box");
+  await tab.$eval("#reference-box", (reference) => reference.remove());
+  return pasted - before;
+}
+
+// Pastes `text` into the empty input box as a user does, from the clipboard with Ctrl+V, and measures what
+// follows until its translation has been drawn.
+export async function pasteAndWatch(tab, text) {
+  await putOnClipboard(tab, text);
+  await tab.evaluate(() => {
+    document.getElementById("source").value = "";
+    velkorProbe.inputHandling = [];
+    velkorProbe.busyChanges = [];
+  });
+  const { before, pasted } = await pasteWithKeys(tab, "#source");
   await settled(tab);
   await tab.evaluate(() => velkorProbe.afterNextFrame());
   const { frames, inputHandling, busyChanges } = await tab.evaluate(() => ({
@@ -130,9 +144,9 @@ export async function pasteAndWatch(tab, text) {
 }
 
 // What the browser itself spends is the reference: a text box lays out the whole megabyte again for each
-// key, which the page's input box, laid out in paragraphs, must not; and taking in a paste of 5 MB costs the
-// browser seconds, next to which no frame of the page's own may count. The figures are printed; the limits
-// are ratios to the reference, measured in the same run.
+// key, which the page's input box, laid out in paragraphs, must not; and taking in a paste of 5 MB costs a
+// bare text box seconds, next to which no frame of the page's own may count. The figures are printed; the
+// limits are ratios to the reference, measured in the same run.
 const typingShare = 0.5;
 const pasteShare = 0.1;
 
@@ -159,14 +173,14 @@ export async function checkResponsiveness(tab, verdicts) {
     "pipeline");
 
   const big = megabyteText(5, 5 * 1024 * 1024);
+  const barePaste = await bareBoxPaste(tab, big);
   const watched = await pasteAndWatch(tab, big);
   const longest = Math.max(watched.longestOwnFrame, watched.inputHandling);
-  console.log(`# a 5 MB paste takes the browser ${watched.pasteMilliseconds.toFixed(0)} ms; then the page's longest ` +
-    `frame takes ${watched.longestOwnFrame.toFixed(0)} ms (0: none of 50 ms or more), its input handler ` +
-    `${watched.inputHandling.toFixed(1)} ms`);
-  verdicts.check(`after a 5 MB paste no task of the page's takes ${pasteShare} of the time the paste took the browser`,
-    longest < pasteShare * watched.pasteMilliseconds,
-    `${longest.toFixed(0)} ms against ${watched.pasteMilliseconds.toFixed(0)} ms`);
+  console.log(`# a 5 MB paste takes the input box ${watched.pasteMilliseconds.toFixed(0)} ms and a bare text box ` +
+    `${barePaste.toFixed(0)} ms; then the page's longest frame takes ${watched.longestOwnFrame.toFixed(0)} ms ` +
+    `(0: none of 50 ms or more), its input handler ${watched.inputHandling.toFixed(1)} ms`);
+  verdicts.check(`after a 5 MB paste no task of the page's takes ${pasteShare} of the time the paste takes a bare text box`,
+    longest < pasteShare * barePaste, `${longest.toFixed(0)} ms against ${barePaste.toFixed(0)} ms`);
   const said = watched.busyChanges;
   const busyAndSaid = said.some(({ busy, said: text }) => busy === "true" && text === "Translating a long text…");
   const doneAndSaid = said.at(-1)?.busy === "false" && said.at(-1)?.said === "The translation is ready.";
