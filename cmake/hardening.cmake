@@ -13,7 +13,13 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(velkor_optimised $<CONFIG:Release,RelWithDebInfo,MinSizeRel>)
 add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
 add_compile_definitions($<${velkor_optimised}:_FORTIFY_SOURCE=2>)
-add_link_options(LINKER:-z,relro LINKER:-z,now)
+# Windows executables have no ELF relocations to make read-only; there the stack protector is a library of
+# its own (libssp), which the compiler links only when told of the protector at the link too.
+if(WIN32)
+  add_link_options(-fstack-protector-strong)
+else()
+  add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()
 
 # Debug information in the release build too, as dpkg-buildflags has it: the packaging step moves it into a
 # -dbgsym package and strips the binaries it ships.

@@ -2,14 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <iconv.h>
 #include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <iconv.h>
+#endif
 
 namespace velkor::platform {
 namespace {
 
+#if defined(_WIN32)
+// Windows' own code page 437 is the reference for every byte of the upper half.
+std::string reference_cp437_to_utf8(const std::string& in)
+{
+    wchar_t wide[8];
+    const int n = ::MultiByteToWideChar(437, 0, in.data(), static_cast<int>(in.size()), wide, 8);
+    char utf8[32];
+    const int m = ::WideCharToMultiByte(CP_UTF8, 0, wide, n, utf8, sizeof utf8, nullptr, nullptr);
+    return {utf8, static_cast<std::size_t>(m)};
+}
+#else
 // The C library's own code page 437 converter is the reference for every byte of the upper half.
-std::string iconv_cp437_to_utf8(std::string in)
+std::string reference_cp437_to_utf8(std::string in)
 {
     const iconv_t cd = ::iconv_open("UTF-8", "CP437");
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -24,6 +40,7 @@ std::string iconv_cp437_to_utf8(std::string in)
     out.resize(out.size() - dst_left);
     return out;
 }
+#endif
 
 TEST(Cp437, EveryByteBecomesTheCharacterItStandsFor)
 {
@@ -31,7 +48,7 @@ TEST(Cp437, EveryByteBecomesTheCharacterItStandsFor)
         const std::string in(1, static_cast<char>(byte));
         std::string out;
         append_cp437_as_utf8(in, out);
-        EXPECT_EQ(out, iconv_cp437_to_utf8(in)) << "byte 0x" << std::hex << byte;
+        EXPECT_EQ(out, reference_cp437_to_utf8(in)) << "byte 0x" << std::hex << byte;
     }
 }
 

@@ -9,7 +9,7 @@
 #include "support/dense_text.hpp"
 #include "support/kernels.hpp"
 #include "support/reference_converter.hpp"
-#include "support/run_velkor.hpp"
+#include "support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +141,7 @@ TEST(Differential, RandomTextsInChunks)
                 for (const unsigned workers : {1u, 3u}) {
                     for (const std::size_t chunk : {17u, 18u, 29u, 64u}) {
                         platform::input_file input;
-                        ASSERT_TRUE(input.open(path.c_str()));
+                        ASSERT_TRUE(input.open(path.string().c_str()));
                         std::string actual;
                         ASSERT_TRUE(filter::translate_chunks(
                             input, [&] { return translator(from, rules); }, workers,

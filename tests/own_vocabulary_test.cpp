@@ -347,7 +347,7 @@ std::string threads_translation(const std::filesystem::path& path, const vocabul
                                 unsigned workers, std::size_t chunk)
 {
     platform::input_file input;
-    EXPECT_TRUE(input.open(path.c_str()));
+    EXPECT_TRUE(input.open(path.string().c_str()));
     std::string out;
     const filter::chunk_run run = filter::translate_chunks(
         input, [&] { return translator(words, from); }, workers,

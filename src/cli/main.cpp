@@ -2,6 +2,7 @@
 
 #include "convert.hpp"
 #include "platform/file_identity.hpp"
+#include "platform/file_system.hpp"
 #include "platform/process.hpp"
 #include "platform/screen.hpp"
 #include "screens.hpp"
@@ -9,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
 using velkor::platform::exit_process;
 using velkor::platform::report_on_screen;
@@ -118,8 +118,9 @@ const char* input_name(int argc, char** argv)
 // printed anything.
 bool is_standard_output(const char* name)
 {
-    struct stat st {};
-    return name != nullptr && ::stat(name, &st) == 0 && velkor::platform::is_standard_output(st);
+    velkor::platform::file_identity identity;
+    return name != nullptr && velkor::platform::identify(name, identity)
+        && velkor::platform::is_standard_output(identity);
 }
 
 int run(int argc, char** argv)

@@ -6,6 +6,10 @@
 #include <type_traits>
 #include <utility>
 
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
+
 namespace velkor::engine {
 
 // An array of bytes-like elements whose room is taken once, from malloc(), and that reports a failed
@@ -30,17 +34,17 @@ public:
         std::swap(room_, other.room_);
         return *this;
     }
-    ~fixed_array() { std::free(items_); }
+    ~fixed_array() { release(items_); }
 
     // Room for `room` elements, none of them there yet; false, with no room, when memory is short.
     bool take_room(std::size_t room)
     {
-        std::free(items_);
+        release(items_);
         size_ = 0;
         room_ = room;
         // An element aligned beyond what malloc() gives, as an index entry is to its cache line's half.
         if constexpr (alignof(T) > alignof(std::max_align_t))
-            items_ = room == 0 ? nullptr : static_cast<T*>(std::aligned_alloc(alignof(T), room * sizeof(T)));
+            items_ = room == 0 ? nullptr : static_cast<T*>(aligned_allocate(room * sizeof(T)));
         else
             items_ = room == 0 ? nullptr : static_cast<T*>(std::malloc(room * sizeof(T)));
         if (items_ == nullptr)
@@ -78,6 +82,28 @@ public:
     const T* end() const { return items_ + size_; }
 
 private:
+    // Windows' C library has no aligned_alloc(), and what its _aligned_malloc() gives only _aligned_free() takes.
+    static void* aligned_allocate(std::size_t bytes)
+    {
+#if defined(_WIN32)
+        return ::_aligned_malloc(bytes, alignof(T));
+#else
+        return std::aligned_alloc(alignof(T), bytes);
+#endif
+    }
+
+    static void release(T* items)
+    {
+#if defined(_WIN32)
+        if constexpr (alignof(T) > alignof(std::max_align_t))
+            ::_aligned_free(items);
+        else
+            std::free(items);
+#else
+        std::free(items);
+#endif
+    }
+
     T* items_ = nullptr;
     std::size_t size_ = 0;
     std::size_t room_ = 0;

@@ -1,12 +1,12 @@
 #include "diagnostics.hpp"
 
 #include "platform/fd_io.hpp"
+#include "platform/file_system.hpp"
 #include "platform/process.hpp"
 #include "shell_quoted.hpp"
 
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace velkor::filter {
 
@@ -27,7 +27,7 @@ void report_error(std::string_view name, int error)
 
 void report_usage_error()
 {
-    platform::write_all(STDERR_FILENO, "Try 'velkor-filter --help' for more information.\n");
+    platform::write_all(platform::standard_error, "Try 'velkor-filter --help' for more information.\n");
 }
 
 }  // namespace velkor::filter

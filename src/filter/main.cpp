@@ -2,7 +2,9 @@
 
 #include "diagnostics.hpp"
 #include "options.hpp"
+#include "platform/console.hpp"
 #include "platform/fd_io.hpp"
+#include "platform/file_system.hpp"
 #include "platform/process.hpp"
 #include "progress_meter.hpp"
 #include "texts.hpp"
@@ -13,7 +15,6 @@
 #include <cstdlib>
 #include <optional>
 #include <string_view>
-#include <unistd.h>
 
 using namespace velkor::filter;
 
@@ -21,8 +22,9 @@ namespace {
 
 int translate_with_progress(const options& scanned, const velkor::vocabulary* words)
 {
-    progress_meter meter(regular_total(scanned.files), ::isatty(STDERR_FILENO) == 1,
-                         [](std::string_view text) { velkor::platform::write_all(STDERR_FILENO, text); });
+    progress_meter meter(
+        regular_total(scanned.files), velkor::platform::is_terminal(velkor::platform::standard_error),
+        [](std::string_view text) { velkor::platform::write_all(velkor::platform::standard_error, text); });
     const velkor::platform::messages_around messages(meter);
     const int status = translate_files(scanned.files, scanned.from, scanned.rules, scanned.jobs, words, &meter);
     meter.finish();

@@ -13,6 +13,8 @@ namespace velkor::filter {
 
 namespace {
 
+using namespace std::string_literals;
+
 // --progress has no short form; getopt_long returns this for it.
 constexpr int progress_option = 256;
 
@@ -28,9 +30,51 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-// getopt_long names the program by argv[0] in its messages; a path such as build/velkor-filter would
-// make them differ from every other diagnostic.
-std::string message_name(program_name);
+constexpr const char* short_options = "nclhVj:f:";
+
+// The long option `letter` stands for, or null.
+const option* long_option_of(int letter)
+{
+    for (const option* o = long_options; o->name != nullptr; ++o)
+        if (letter != 0 && o->val == letter)
+            return o;
+    return nullptr;
+}
+
+// The scan's complaints, worded as GNU getopt_long words them whatever C library scans (Windows' words them
+// otherwise) and signed like every other diagnostic, not with argv[0]. `given` is the argument the scan stopped
+// at, `letter` the option it took it for (0: none).
+void report_bad_option(std::string_view given, int letter)
+{
+    if (!given.starts_with("--")) {
+        // A letter of the options fails only by lacking its argument.
+        const bool known = letter != ':'
+            && std::string_view(short_options).find(static_cast<char>(letter)) != std::string_view::npos;
+        const char shown[] = {static_cast<char>(letter), '\''};
+        platform::report_error(
+            {known ? "option requires an argument -- '" : "invalid option -- '", std::string_view(shown, 2)});
+        return;
+    }
+    if (const option* known = long_option_of(letter)) {
+        platform::report_error({"option '--", known->name, "' ",
+                                known->has_arg == no_argument ? "doesn't allow an argument" : "requires an argument"});
+        return;
+    }
+    // No option by that name, or the beginning of several names.
+    const std::string_view name = given.substr(2, given.find('=') - 2);
+    std::string possibilities;
+    int matches = 0;
+    for (const option* o = long_options; o->name != nullptr; ++o) {
+        if (std::string_view(o->name).starts_with(name)) {
+            possibilities += " '--"s + o->name + "'";
+            ++matches;
+        }
+    }
+    if (matches < 2)
+        platform::report_error({"unrecognized option '", given, "'"});
+    else
+        platform::report_error({"option '", given, "' is ambiguous; possibilities:", possibilities});
+}
 
 // The count of -j, or 0 when `text` is not a whole number from 1 to max_jobs.
 unsigned jobs_of(std::string_view text)
@@ -45,9 +89,9 @@ unsigned jobs_of(std::string_view text)
 options scan_options(int argc, char** argv)
 {
     options scanned;
-    argv[0] = message_name.data();
+    opterr = 0;
     for (;;) {
-        const int option = ::getopt_long(argc, argv, "nclhVj:f:", long_options, nullptr);
+        const int option = ::getopt_long(argc, argv, short_options, long_options, nullptr);
         switch (option) {
         case -1:
             scanned.files.assign(argv + optind, argv + argc);
@@ -90,6 +134,7 @@ options scan_options(int argc, char** argv)
             scanned.act = action::version;
             return scanned;
         default:
+            report_bad_option(argv[optind - 1], optopt);
             scanned.act = action::usage_error;
             return scanned;
         }

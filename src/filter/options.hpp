@@ -21,9 +21,10 @@ struct options {
 // The most threads -j takes.
 inline constexpr unsigned max_jobs = 64;
 
-// Scans the command line with getopt_long, which reports an unknown option on standard error itself (then
-// the action is usage_error), as this does a count of jobs that is not a number from 1 to max_jobs, and -c with
-// -f, whose vocabulary the classic rules do not take. -h and -V end the scan; -l lists whatever else is given.
+// Scans the command line with getopt_long and reports an unknown option, or one without its argument, on
+// standard error in GNU's words (then the action is usage_error), as it does a count of jobs that is not a
+// number from 1 to max_jobs, and -c with -f, whose vocabulary the classic rules do not take. -h and -V end the
+// scan; -l lists whatever else is given.
 options scan_options(int argc, char** argv);
 
 }  // namespace velkor::filter

@@ -1,9 +1,7 @@
 #include "progress_meter.hpp"
 
 #include "diagnostics.hpp"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/file_system.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -58,11 +56,12 @@ std::int64_t regular_total(const std::vector<const char*>& files)
 {
     std::int64_t total = 0;
     for (const char* name : files) {
-        struct stat st {};
-        const bool found = std::string_view(name) == "-" ? ::fstat(STDIN_FILENO, &st) == 0 : ::stat(name, &st) == 0;
-        if (!found || !S_ISREG(st.st_mode))
+        platform::file_identity file;
+        const bool found = std::string_view(name) == "-" ? platform::identify(platform::standard_input, file)
+                                                         : platform::identify(name, file);
+        if (!found || !file.regular)
             return -1;
-        total += st.st_size;
+        total += file.size;
     }
     return total;
 }

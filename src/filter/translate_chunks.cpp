@@ -1,12 +1,14 @@
 #include "translate_chunks.hpp"
 
 #include "platform/aligned_buffer.hpp"
+#include "platform/atomic_wait.hpp"
 #include "platform/process.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <optional>
@@ -34,11 +36,11 @@ struct slot {
     platform::aligned_buffer piece;  // the chunk as read, with the window past it
     platform::aligned_buffer translated;
     std::size_t size = 0;
-    bool last = false;   // the file ends in this chunk, or the reading failed there, or it cannot be cut
-    bool uncut = false;  // the text holds no place to cut it at the chunk's end: the chunk is not delivered
-    int error = 0;       // the read failed, with this errno
-    off_t start = 0;     // the file offset where this chunk's text starts
-    off_t stop = 0;      // the file offset where the reading of this chunk's text stopped
+    bool last = false;       // the file ends in this chunk, or the reading failed there, or it cannot be cut
+    bool uncut = false;      // the text holds no place to cut it at the chunk's end: the chunk is not delivered
+    int error = 0;           // the read failed, with this errno
+    std::int64_t start = 0;  // the file offset where this chunk's text starts
+    std::int64_t stop = 0;   // the file offset where the reading of this chunk's text stopped
 };
 
 // Each slot holds a chunk as a worker reads it and the room for its translation.
@@ -124,7 +126,7 @@ private:
                     break;
             }
             const slot& end = slot_of(pieces.size() + written - (uncut ? 0 : 1));
-            const off_t stop = uncut ? end.start : end.stop;
+            const std::int64_t stop = uncut ? end.start : end.stop;
             input_.pass_through(static_cast<std::uint64_t>(stop - start_));
             const bool taken = pieces.empty() || deliver(pieces);
             if (!taken || end.last) {
@@ -137,7 +139,7 @@ private:
             for (; written < chunk; ++written) {
                 slot& s = slot_of(written);
                 s.free_lap.store(lap_of(written) + 1, std::memory_order_release);
-                s.free_lap.notify_one();
+                platform::wake_one(s.free_lap);
             }
         }
     }
@@ -155,7 +157,7 @@ private:
         std::atomic<unsigned>& laps = slot_of(chunk).ready_laps;
         for (unsigned now = laps.load(std::memory_order_acquire); now != lap_of(chunk) + 1;
              now = laps.load(std::memory_order_acquire))
-            laps.wait(now, std::memory_order_acquire);
+            platform::wait_while_equal(laps, now);
     }
 
     // Ends the workers: those waiting for a slot give up, and those translating stop at the end of their chunk.
@@ -164,7 +166,7 @@ private:
         stopped_.store(true, std::memory_order_release);
         for (slot& s : slots_) {
             s.free_lap.store(no_lap, std::memory_order_release);
-            s.free_lap.notify_all();
+            platform::wake_all(s.free_lap);
         }
     }
 
@@ -178,11 +180,11 @@ private:
                  free = s.free_lap.load(std::memory_order_acquire)) {
                 if (stopped_.load(std::memory_order_acquire))
                     return;
-                s.free_lap.wait(free, std::memory_order_acquire);
+                platform::wait_while_equal(s.free_lap, free);
             }
             translate(chunk, converter, s);
             s.ready_laps.store(lap + 1, std::memory_order_release);
-            s.ready_laps.notify_one();
+            platform::wake_one(s.ready_laps);
         }
     }
 
@@ -191,11 +193,11 @@ private:
     void translate(std::size_t chunk, translator& converter, slot& s) const
     {
         char* const piece = s.piece.get();
-        const off_t start = start_ + static_cast<off_t>(chunk * chunk_size_);
+        const std::int64_t start = start_ + static_cast<std::int64_t>(chunk * chunk_size_);
         std::size_t n = 0;
         s.error = 0;
         while (n < read_size_) {
-            const long got = input_.read_at(piece + n, read_size_ - n, start + static_cast<off_t>(n));
+            const long got = input_.read_at(piece + n, read_size_ - n, start + static_cast<std::int64_t>(n));
             if (got < 0)
                 s.error = errno;
             if (got <= 0)
@@ -214,8 +216,8 @@ private:
             end = to ? chunk_size_ + to->at : n;
         }
         s.last = (!more && end == n) || s.uncut;
-        s.start = start + static_cast<off_t>(from ? std::min(from->at, end) : end);
-        s.stop = start + static_cast<off_t>(end);
+        s.start = start + static_cast<std::int64_t>(from ? std::min(from->at, end) : end);
+        s.stop = start + static_cast<std::int64_t>(end);
         if (!from || s.uncut) {
             s.size = 0;
             return;
@@ -228,7 +230,7 @@ private:
     }
 
     platform::input_file& input_;
-    off_t start_;  // the read position the text starts at
+    std::int64_t start_;  // the read position the text starts at
     std::size_t chunk_size_ = 0;
     // What a worker reads: its chunk, and the window past it where the next chunk starts.
     std::size_t read_size_ = 0;

@@ -7,6 +7,7 @@
 #include "translate_chunks.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <span>
@@ -36,10 +37,10 @@ bool deliver(std::string_view translated)
 // never by more than translate at once.
 unsigned workers_for(const platform::input_file& input, unsigned jobs)
 {
-    const off_t size = input.regular_size();
+    const std::int64_t size = input.regular_size();
     if (size < 0)
         return 1;
-    if (jobs == 0 && size - input.position() < static_cast<off_t>(4 * chunk_size))
+    if (jobs == 0 && size - input.position() < static_cast<std::int64_t>(4 * chunk_size))
         return 1;
     return std::min(jobs != 0 ? jobs : std::max(std::thread::hardware_concurrency(), 1U), most_workers);
 }

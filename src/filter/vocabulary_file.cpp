@@ -2,13 +2,11 @@
 
 #include "diagnostics.hpp"
 #include "platform/fd_io.hpp"
+#include "platform/file_system.hpp"
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velkor::filter {
 
@@ -17,13 +15,13 @@ namespace {
 // The whole of the file, or the errno of the failure.
 int read_whole(const char* name, std::string& text)
 {
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    const int fd = platform::open_to_read(name);
     if (fd < 0)
         return errno;
     // A regular file is read into room of its size, so that a large one is not copied as the text grows.
-    struct stat status {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-        text.reserve(static_cast<std::size_t>(status.st_size) + 1);
+    platform::file_identity file;
+    if (platform::identify(fd, file) && file.regular)
+        text.reserve(static_cast<std::size_t>(file.size) + 1);
     int error = 0;
     for (;;) {
         const std::size_t used = text.size();
@@ -35,7 +33,7 @@ int read_whole(const char* name, std::string& text)
         if (got <= 0)
             break;
     }
-    ::close(fd);
+    platform::close_file(fd);
     return error;
 }
 

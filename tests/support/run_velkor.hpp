@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/temp_dir.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -63,23 +65,5 @@ run_result run_velkor(const std::vector<std::string>& args, const std::filesyste
 // Standard error is left alone.
 run_result run_velkor(const std::vector<std::string>& args, const std::filesystem::path& dir,
                       const std::string& input = {});
-
-// A fresh directory, removed with everything in it at the end of the test.
-class temp_dir {
-public:
-    temp_dir();
-    temp_dir(const temp_dir&) = delete;
-    temp_dir& operator=(const temp_dir&) = delete;
-    ~temp_dir();
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-std::string read_file(const std::filesystem::path& file);
-void write_file(const std::filesystem::path& file, const std::string& bytes);
 
 }  // namespace velkor::test

@@ -3,6 +3,7 @@
 #include "pieces/piece_handoff.hpp"
 
 #include <cerrno>
+#include <cstdint>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -53,8 +54,8 @@ void piece_translation::run(platform::input_file& input, const std::function<boo
     static const bool core_to_spare = std::thread::hardware_concurrency() >= 2;
     // A file of one piece leaves nothing to overlap: its threads would take longer to start than it does to
     // translate.
-    const off_t size = input.regular_size();
-    const bool one_piece = size >= 0 && size - input.position() <= static_cast<off_t>(read_size);
+    const std::int64_t size = input.regular_size();
+    const bool one_piece = size >= 0 && size - input.position() <= static_cast<std::int64_t>(read_size);
     if (!core_to_spare || one_piece || !run_overlapped(input, deliver))
         run_in_turn(input, deliver);
 }

@@ -1,18 +1,18 @@
 #include "platform/file_identity.hpp"
 
-#include <unistd.h>
+#include "platform/file_system.hpp"
 
 namespace velkor::platform {
 
-bool same_file(const struct stat& a, const struct stat& b)
+bool same_file(const file_identity& a, const file_identity& b)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return a.device == b.device && a.index == b.index;
 }
 
-bool is_standard_output(const struct stat& st)
+bool is_standard_output(const file_identity& identity)
 {
-    struct stat out {};
-    return ::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode) && same_file(out, st);
+    file_identity out;
+    return identify(standard_output, out) && out.regular && same_file(out, identity);
 }
 
 }  // namespace velkor::platform

@@ -1,12 +1,9 @@
 #include "platform/input_file.hpp"
 
 #include "platform/fd_io.hpp"
-#include "platform/file_identity.hpp"
+#include "platform/file_system.hpp"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velkor::platform {
 
@@ -28,20 +25,20 @@ void input_file::reset(const char* name)
 bool input_file::open(const char* path)
 {
     reset(path);
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = open_to_read(path);
     if (fd < 0) {
         error_ = errno;
         return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        error_ = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
+    file_identity identity;
+    if (!identify(fd, identity) || identity.directory) {
+        error_ = identity.directory ? EISDIR : errno;
+        close_file(fd);
         return false;
     }
     fd_ = fd;
     owned_ = true;
-    identity_ = st;
+    identity_ = identity;
     return true;
 }
 
@@ -52,10 +49,10 @@ bool input_file::open_standard_input()
         error_ = EBADF;
         return false;
     }
-    fd_ = STDIN_FILENO;
+    fd_ = standard_input;
     owned_ = false;
-    // Left zeroed when fstat fails: then it matches no file.
-    ::fstat(fd_, &identity_);
+    // Left zeroed when the system cannot tell: then it matches no file.
+    identify(fd_, identity_);
     return true;
 }
 
@@ -67,36 +64,32 @@ long input_file::read_unrecorded(char* buffer, std::size_t size) const
     return n;
 }
 
-long input_file::read_at(char* buffer, std::size_t size, off_t offset) const
+long input_file::read_at(char* buffer, std::size_t size, std::int64_t offset) const
 {
-    for (;;) {
-        const ssize_t n = ::pread(fd_, buffer, size, offset);
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
+    return platform::read_at(fd_, buffer, size, offset);
 }
 
-off_t input_file::position() const
+std::int64_t input_file::position() const
 {
-    const off_t offset = ::lseek(fd_, 0, SEEK_CUR);
+    const std::int64_t offset = position_of(fd_);
     return offset < 0 ? 0 : offset;
 }
 
-void input_file::move_to(off_t offset) const
+void input_file::move_to(std::int64_t offset) const
 {
-    ::lseek(fd_, offset, SEEK_SET);
+    platform::move_to(fd_, offset);
 }
 
 void input_file::close()
 {
     if (fd_ >= 0 && owned_)
-        ::close(fd_);
+        close_file(fd_);
     fd_ = -1;
 }
 
-bool input_file::is_same_file(const struct stat& st) const
+bool input_file::is_same_file(const file_identity& identity) const
 {
-    return same_file(identity_, st);
+    return same_file(identity_, identity);
 }
 
 bool input_file::is_standard_output() const

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/file_identity.hpp"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <sys/stat.h>
 
 namespace velkor::platform {
 
@@ -32,9 +33,10 @@ public:
     // takes the error as the file's once the caller has come to it.
     long read_unrecorded(char* buffer, std::size_t size) const;
 
-    // Reads at most `size` bytes from `offset` on, of a regular file, without moving the read position or
-    // touching failed(): threads may call it at once. Returns what pread(2) returns, after any signal.
-    long read_at(char* buffer, std::size_t size, off_t offset) const;
+    // Reads at most `size` bytes from `offset` on, of a regular file, without touching failed(): threads may
+    // call it at once. Returns a count, 0 at the end or -1 on error (errno tells which), after any signal. A
+    // reader that goes on with read() afterwards sets the read position with move_to() first.
+    long read_at(char* buffer, std::size_t size, std::int64_t offset) const;
 
     // How many of the file's bytes the text has come through, for a progress meter: what read_unrecorded()
     // has returned since the file was opened, or what a reader that reads with read_at() sets with
@@ -43,14 +45,14 @@ public:
     void pass_through(std::uint64_t bytes) const { bytes_through_.store(bytes, std::memory_order_relaxed); }
 
     // The size of a regular file as it was opened; -1 for anything else (a pipe, a terminal, a device).
-    off_t regular_size() const { return S_ISREG(identity_.st_mode) ? identity_.st_size : -1; }
+    std::int64_t regular_size() const { return identity_.regular ? identity_.size : -1; }
 
     // Where read_unrecorded() goes on; 0 for a descriptor that has no position.
-    off_t position() const;
+    std::int64_t position() const;
 
     // Moves the read position to `offset`, where a later reader of the same descriptor (standard input) goes
     // on after read_at() has read up to it.
-    void move_to(off_t offset) const;
+    void move_to(std::int64_t offset) const;
 
     // Takes a read error met by read_at() or read_unrecorded() as this file's own, for failed() and error() to report.
     void fail(int error)
@@ -66,8 +68,9 @@ public:
     int error() const { return error_; }
     const std::string& name() const { return name_; }
 
-    // Whether `st` describes this very file, under whatever name: an output that is the input must not be emptied.
-    bool is_same_file(const struct stat& st) const;
+    // Whether `identity` describes this very file, under whatever name: an output that is the input must not be
+    // emptied.
+    bool is_same_file(const file_identity& identity) const;
 
     // Whether standard output writes to this very file: what is written there would be read again.
     bool is_standard_output() const;
@@ -85,7 +88,7 @@ private:
     int error_ = 0;
     // Counted by read_unrecorded() and set by pass_through(), which threads call on a const file.
     mutable std::atomic<std::uint64_t> bytes_through_ = 0;
-    struct stat identity_ {};
+    file_identity identity_;
     std::string name_;
 };
 

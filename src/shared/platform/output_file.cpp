@@ -1,12 +1,8 @@
 #include "platform/output_file.hpp"
 
 #include "platform/fd_io.hpp"
-#include "platform/file_identity.hpp"
+#include "platform/file_system.hpp"
 #include "platform/input_file.hpp"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace velkor::platform {
 
@@ -20,19 +16,19 @@ bool output_file::open(const char* path, const input_file& source)
     close();
     name_ = path;
     failed_ = false;
-    // Opened without O_TRUNC, so that the file can be compared with the input before anything is lost.
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Opened without emptying it, so that the file can be compared with the input before anything is lost.
+    const int fd = open_to_write(path);
     if (fd < 0)
         return false;
-    struct stat st {};
+    file_identity identity;
     // Writing to standard output's own file through a second descriptor would garble what both write there.
     // A file that is empty already, as a new one is, is not truncated: on some file systems (ext4) emptying a
     // file makes its close wait until what was written since is on the disk.
-    const bool usable = ::fstat(fd, &st) == 0
-        && !(S_ISREG(st.st_mode) && (source.is_same_file(st) || is_standard_output(st)))
-        && (!S_ISREG(st.st_mode) || st.st_size == 0 || ::ftruncate(fd, 0) == 0);
+    const bool usable = identify(fd, identity)
+        && !(identity.regular && (source.is_same_file(identity) || is_standard_output(identity)))
+        && (!identity.regular || identity.size == 0 || empty_file(fd));
     if (!usable) {
-        ::close(fd);
+        close_file(fd);
         return false;
     }
     fd_ = fd;
@@ -51,7 +47,7 @@ void output_file::close()
 {
     if (fd_ < 0)
         return;
-    if (::close(fd_) != 0)
+    if (!close_file(fd_))
         failed_ = true;
     fd_ = -1;
 }

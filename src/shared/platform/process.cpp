@@ -1,36 +1,14 @@
 #include "platform/process.hpp"
 
 #include "platform/fd_io.hpp"
-#include "platform/input_file.hpp"
+#include "platform/file_system.hpp"
 #include "platform/screen.hpp"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <unistd.h>
 
 namespace velkor::platform {
-
-void claim_standard_descriptors()
-{
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        // open() returns the lowest free descriptor, which is `fd` itself here.
-        if (::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
-            // Without standard error there is nobody to tell; otherwise no status 1 goes without a reason.
-            constexpr std::string_view streams[] = {"standard input", "standard output", "standard error"};
-            report_error({streams[fd], " is closed, and /dev/null cannot take its place: ", std::strerror(errno)});
-            std::_Exit(EXIT_FAILURE);
-        }
-        if (fd == STDIN_FILENO)
-            input_file::mark_standard_input_lost();
-        if (fd == STDOUT_FILENO)
-            screen.mark_lost();
-    }
-}
 
 int finish_process(int status)
 {
@@ -69,6 +47,7 @@ bool restore_memory_reserve()
 int run_process(int (*run)(int argc, char** argv), int argc, char** argv)
 {
     claim_standard_descriptors();
+    take_command_line(argc, argv);
     if (!restore_memory_reserve()) {
         report_error({"out of memory"});
         return finish_process(EXIT_FAILURE);
@@ -102,11 +81,11 @@ void report_error(std::initializer_list<std::string_view> parts)
 {
     if (line_on_standard_error != nullptr)
         line_on_standard_error->end_line();
-    write_all(STDERR_FILENO, program_name);
-    write_all(STDERR_FILENO, ": ");
+    write_all(standard_error, program_name);
+    write_all(standard_error, ": ");
     for (const std::string_view part : parts)
-        write_all(STDERR_FILENO, part);
-    write_all(STDERR_FILENO, "\n");
+        write_all(standard_error, part);
+    write_all(standard_error, "\n");
     if (line_on_standard_error != nullptr)
         line_on_standard_error->draw_again();
 }

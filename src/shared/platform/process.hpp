@@ -5,9 +5,14 @@
 
 namespace velkor::platform {
 
-// Call first thing: makes sure descriptors 0, 1 and 2 are open (on /dev/null where they were closed), so that
-// no file the program opens can take one of their places and receive its messages.
+// Call first thing: makes sure descriptors 0, 1 and 2 are open (on /dev/null, or NUL on Windows, where they were
+// closed) and pass bytes untouched, so that no file the program opens can take one of their places and receive its
+// messages.
 void claim_standard_descriptors();
+
+// Call next: puts the command line in `argc` and `argv` as the program reads it, names in UTF-8 where the
+// system's own calls take names in another form (Windows passes main() its arguments in the ANSI code page).
+void take_command_line(int& argc, char**& argv);
 
 // Flushes and closes standard output and returns the exit status to end with: `status`, or 1 when standard
 // output failed, which is then reported on standard error.
@@ -42,9 +47,9 @@ public:
     ~messages_around();
 };
 
-// The whole of a main(): claims the standard descriptors, runs `run`, and finishes the process with the status
-// it returns, or with 1 after reporting "out of memory" when it throws std::bad_alloc, or when there is not
-// even the memory to start.
+// The whole of a main(): claims the standard descriptors, takes the command line, runs `run`, and finishes the
+// process with the status it returns, or with 1 after reporting "out of memory" when it throws std::bad_alloc,
+// or when there is not even the memory to start.
 int run_process(int (*run)(int argc, char** argv), int argc, char** argv);
 
 // Takes back the memory run_process holds for reporting that memory ran out, after an allocation failure that

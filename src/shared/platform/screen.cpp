@@ -1,54 +1,24 @@
 #include "platform/screen.hpp"
 
-#include "platform/cp437.hpp"
+#include "platform/console.hpp"
 #include "platform/fd_io.hpp"
+#include "platform/file_system.hpp"
 
 #include <cerrno>
-#include <cstring>
-#include <langinfo.h>
-#include <locale.h>  // NOLINT(modernize-deprecated-headers): newlocale() is POSIX, and <clocale> need not declare it
-#include <unistd.h>
 
 namespace velkor::platform {
 
 namespace {
-// Large enough that a screenful costs one write, small enough to keep memory flat.
-constexpr std::size_t flush_threshold = 1 << 16;
 
-bool is_terminal()
+bool output_is_terminal()
 {
-    static const bool terminal = ::isatty(STDOUT_FILENO) != 0;
+    static const bool terminal = is_terminal(standard_output);
     return terminal;
-}
-
-// A terminal whose locale is UTF-8 would show code page 437 bytes as garbage; it gets the characters they
-// stand for instead. Anything else (a file, a pipe, another locale) gets the bytes themselves.
-bool terminal_wants_utf8()
-{
-    if (!is_terminal())
-        return false;
-    const locale_t locale = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-    if (locale == static_cast<locale_t>(nullptr))
-        return false;
-    const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, locale), "UTF-8") == 0;
-    ::freelocale(locale);
-    return utf8;
 }
 
 }  // namespace
 
 screen_writer screen;
-
-void screen_writer::text(std::string_view own_text)
-{
-    static const bool as_utf8 = terminal_wants_utf8();
-    if (as_utf8)
-        append_cp437_as_utf8(own_text, buffer_);
-    else
-        buffer_.append(own_text);
-    if (buffer_.size() >= flush_threshold)
-        flush();
-}
 
 void screen_writer::data(std::string_view bytes)
 {
@@ -68,7 +38,7 @@ void screen_writer::data(std::span<const std::string_view> pieces)
 
 void screen_writer::name(std::string_view bytes)
 {
-    if (!is_terminal()) {
+    if (!output_is_terminal()) {
         data(bytes);
         return;
     }
@@ -102,7 +72,7 @@ void screen_writer::flush()
 void screen_writer::close()
 {
     flush();
-    if (::close(STDOUT_FILENO) != 0 && !failed())
+    if (!close_file(standard_output) && !failed())
         error_ = errno;
 }
 
@@ -112,7 +82,7 @@ void screen_writer::write_out(std::span<const std::string_view> pieces)
         return;
     if (lost_)
         error_ = EBADF;
-    else if (!write_all(STDOUT_FILENO, pieces))
+    else if (!write_all(standard_output, pieces))
         error_ = errno;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ public:
     int error() const { return error_; }
 
 private:
+    // Large enough that a screenful costs one write, small enough to keep memory flat.
+    static constexpr std::size_t flush_threshold = 1 << 16;
+
     void write_out(std::span<const std::string_view> pieces);
 
     std::string buffer_;

@@ -155,6 +155,11 @@ void read_one_byte()
 
 }  // namespace
 
+bool is_terminal(int fd)
+{
+    return ::isatty(fd) != 0;
+}
+
 void wait_for_key()
 {
     screen.flush();
@@ -163,7 +168,7 @@ void wait_for_key()
         return;
     }
     // A prompt that does not reach the terminal is seen by nobody, and nobody would press the key.
-    if (::isatty(STDOUT_FILENO) == 0)
+    if (!is_terminal(STDOUT_FILENO))
         return;
     const raw_terminal raw;
     read_one_byte();
