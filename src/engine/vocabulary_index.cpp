@@ -234,23 +234,8 @@ std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t len
     return slots_[k];
 }
 
-vocabulary_index::match vocabulary_index::longest_match(const entry& found, const unsigned char* word,
-                                                        const unsigned char* end, bool text_ends,
-                                                        bool word_keys_only) const
-{
-    const auto seen = static_cast<std::size_t>(end - word);
-    const std::size_t* const parts = group_starts_.begin() + 2 * (found.group() - 1);
-    const std::size_t* const word_keys = key_starts_.begin() + parts[1];
-    if (!word_keys_only) {
-        // A phrase is longer than the word alone, and one that may match leaves the word undecided.
-        const match phrase = longest_of(key_starts_.begin() + parts[0], word_keys, word, seen, text_ends);
-        if (phrase.found || phrase.undecided)
-            return phrase;
-    }
-    return longest_of(word_keys, key_starts_.begin() + parts[2], word, seen, text_ends);
-}
-
-vocabulary_index::match vocabulary_index::longest_of(const std::size_t* first, const std::size_t* last,
+// Inlined in both calls of longest_match(): a group of one or two keys costs no more than its compares.
+[[gnu::always_inline]] inline vocabulary_index::match vocabulary_index::longest_of(const std::size_t* first, const std::size_t* last,
                                                      const unsigned char* word, std::size_t seen,
                                                      bool text_ends) const
 {
@@ -316,6 +301,22 @@ vocabulary_index::match vocabulary_index::longest_of(const std::size_t* first, c
             return {.length = key.size(), .row = row_at(*last), .found = true};
     }
     return longest;
+}
+
+vocabulary_index::match vocabulary_index::longest_match(const entry& found, const unsigned char* word,
+                                                        const unsigned char* end, bool text_ends,
+                                                        bool word_keys_only) const
+{
+    const auto seen = static_cast<std::size_t>(end - word);
+    const std::size_t* const parts = group_starts_.begin() + 2 * (found.group() - 1);
+    const std::size_t* const word_keys = key_starts_.begin() + parts[1];
+    if (!word_keys_only) {
+        // A phrase is longer than the word alone, and one that may match leaves the word undecided.
+        const match phrase = longest_of(key_starts_.begin() + parts[0], word_keys, word, seen, text_ends);
+        if (phrase.found || phrase.undecided)
+            return phrase;
+    }
+    return longest_of(word_keys, key_starts_.begin() + parts[2], word, seen, text_ends);
 }
 
 }  // namespace velkor::engine
