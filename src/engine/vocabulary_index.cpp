@@ -69,9 +69,8 @@ bool folds_before(std::string_view a, std::uint32_t a_row, std::string_view b, s
 
 bool fold_alike(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return fold(x) == fold(y);
-           });
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
 }
 
 }  // namespace
@@ -235,9 +234,9 @@ std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t len
 }
 
 // Inlined in both calls of longest_match(): a group of one or two keys costs no more than its compares.
-[[gnu::always_inline]] inline vocabulary_index::match vocabulary_index::longest_of(const std::size_t* first, const std::size_t* last,
-                                                     const unsigned char* word, std::size_t seen,
-                                                     bool text_ends) const
+[[gnu::always_inline]] inline vocabulary_index::match
+vocabulary_index::longest_of(const std::size_t* first, const std::size_t* last, const unsigned char* word,
+                             std::size_t seen, bool text_ends) const
 {
     // A key where it starts: its size, its row and its bytes.
     const auto key_at = [this](std::size_t start) {
