@@ -307,7 +307,7 @@ vocabulary_index::match vocabulary_index::longest_match(const entry& found, cons
                                                         bool word_keys_only) const
 {
     const auto seen = static_cast<std::size_t>(end - word);
-    const std::size_t* const parts = group_starts_.begin() + 2 * (found.group() - 1);
+    const std::size_t* const parts = group_starts_.begin() + 2 * (std::size_t{found.group()} - 1);
     const std::size_t* const word_keys = key_starts_.begin() + parts[1];
     if (!word_keys_only) {
         // A phrase is longer than the word alone, and one that may match leaves the word undecided.
