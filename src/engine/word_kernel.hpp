@@ -74,7 +74,7 @@ struct phrase_step {
                                                       const unsigned char* end, char* out)
 {
     // Found again here rather than passed, which would cost the fast path a register.
-    const unsigned char* const word_end = std::find_if_not(word, end, is_word_byte<pipeline_rules>);
+    const auto* const word_end = std::find_if_not(word, end, is_word_byte<pipeline_rules>);
     const bool word_keys_only = !found.phrase_may_match_at(word_end);
     const vocabulary_index::match key = index.longest_match(found, word, end, false, word_keys_only);
     if (!key.found)
