@@ -75,7 +75,7 @@ bool vocabulary_index::build()
     slot_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
     // Each key's entry, by row (0 for a key that never matches).
     fixed_array<std::uint32_t> entry_of;
-    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(matchable + 2)
+    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(matchable + 1)
         || !entry_of.assign_zeros(words.size()))
         return false;
     entries_.push_back(entry{});
@@ -118,7 +118,7 @@ bool vocabulary_index::build()
     };
     const auto on_fast_path = [&](std::size_t e) {
         return std::all_of(rows.begin() + starts[e], rows.begin() + starts[e + 1], plain)
-            && words.value(rows[starts[e]], from).size() <= vocabulary::value_block;
+            && words.value(rows[starts[e]], from).size() <= inline_value;
     };
     std::size_t groups = 0;
     std::size_t group_bytes = 0;
@@ -138,17 +138,10 @@ bool vocabulary_index::build()
         const std::string_view value = words.value(*first, from);
         entry& made = entries_[e];
         if (on_fast_path(e)) {
-            made.value_first_in_capital = to_upper(value.empty() ? '\0' : value.front());
-            if (value.size() <= inline_value) {
-                std::memcpy(made.value, value.data(), value.size());
-                made.kind = static_cast<std::uint8_t>(value.size());
-            } else {
-                const char* const at = value.data();
-                const auto size = static_cast<std::uint32_t>(value.size());
-                std::memcpy(made.value, &at, sizeof at);
-                std::memcpy(made.value + sizeof at, &size, sizeof size);
-                made.kind = held_value;
-            }
+            const char first_byte = value.empty() ? '\0' : value.front();
+            made.capital_flip = static_cast<unsigned char>(to_upper(first_byte) ^ first_byte);
+            std::memcpy(made.value, value.data(), value.size());
+            made.kind = static_cast<std::uint8_t>(value.size());
             continue;
         }
         made.kind = group_of_keys;
@@ -161,16 +154,27 @@ bool vocabulary_index::build()
             const std::size_t b_size = words.key(b, from).size();
             return a_size != b_size ? a_size > b_size : a < b;
         });
+        std::uint64_t followers = 0;
+        std::uint16_t word_keys = entry::no_word_key;
         for (const std::uint32_t* row = first; row != last; ++row) {
             const std::string_view key = words.key(*row, from);
+            const std::size_t word = first_word_size(key);
+            if (word >= max_key_letters)
+                followers = ~std::uint64_t{0};
+            else if (word < key.size())
+                followers |= entry::follower_bit(reinterpret_cast<const unsigned char*>(key.data()) + word);
+            else if (word_keys == entry::no_word_key) {
+                const std::size_t at = group_keys_.size() - group_starts_[group_starts_.size() - 1];
+                word_keys = at < entry::no_word_key ? static_cast<std::uint16_t>(at) : 0;
+            }
             group_keys_.push_back(static_cast<char>(key.size()));
             group_keys_.append(reinterpret_cast<const char*>(row), sizeof *row);
             group_keys_.append(key.data(), key.size());
         }
+        std::memcpy(made.value + entry::followers_at, &followers, sizeof followers);
+        std::memcpy(made.value + entry::word_keys_at, &word_keys, sizeof word_keys);
     }
     group_starts_.push_back(group_keys_.size());
-    // The last entry's held value is read as a whole block too.
-    entries_.push_back(entry{});
     return true;
 }
 
@@ -189,10 +193,12 @@ std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t len
 }
 
 vocabulary_index::match vocabulary_index::longest_match(const entry& found, const unsigned char* word,
-                                                        const unsigned char* end, bool text_ends) const
+                                                        const unsigned char* end, bool text_ends,
+                                                        bool word_keys_only) const
 {
     const auto seen = static_cast<std::size_t>(end - word);
-    const char* key_at = group_keys_.data() + group_starts_[found.group() - 1];
+    const char* key_at
+        = group_keys_.data() + group_starts_[found.group() - 1] + (word_keys_only ? found.word_keys() : 0);
     const char* const last = group_keys_.data() + group_starts_[found.group()];
     while (key_at != last) {
         // A candidate: its size, its row and its bytes.

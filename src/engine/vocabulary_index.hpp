@@ -20,10 +20,11 @@ namespace velkor::engine {
 // multiply, a bit of a filter that tells most words of a text are not there, and usually a single probe and
 // one 16-byte compare. A key is entered by its first word, the word bytes it begins with, lowered as the text's
 // words are (the case bit set in every byte). The entry of a word that is itself a key, of ASCII letters and
-// shorter than the compare, with no other key entered by it, holds its value: the fast path. Every other entry
-// (a phrase begins with the word, the word holds a byte above 0x7F, is too long for the compare, or its value
-// longer than a value block) holds a group of candidate keys, the longest first, which longest_match() compares
-// with the text in turn. A key that does not begin and end with a word byte can never match and is left out.
+// shorter than the compare, with no other key entered by it and a value short enough to be held in the entry,
+// holds that value: the fast path. Every other entry (a phrase begins with the word, the word holds a byte above
+// 0x7F, is too long for the compare, or its value is longer) holds a group of candidate keys, the longest first,
+// which longest_match() compares with the text in turn. A key that does not begin and end with a word byte can
+// never match and is left out.
 class vocabulary_index {
 public:
     static constexpr bool has_phrases = true;
@@ -32,18 +33,18 @@ public:
     // The bytes of a word that the fast compare sees.
     static constexpr std::size_t max_key_letters = word_blocks::max_key_letters;
 
-    // An entry fills half a cache line. On the fast path a value of up to inline_value bytes is held in the
-    // entry itself, so that the compare and the copy read one line; a longer one, up to a value block, where
-    // the vocabulary keeps it. The value's first byte is kept in capital too, for a word that begins with one.
+    // An entry fills half a cache line. On the fast path the value, of up to inline_value bytes, is held in
+    // the entry itself, so that the compare and the copy read one line and the copy is one 16-byte move.
     static constexpr std::size_t inline_value = 14;
-    enum kind : std::uint8_t { held_value = inline_value + 1, group_of_keys };
+    static constexpr std::uint8_t group_of_keys = inline_value + 1;
     struct alignas(32) entry {
         key letters{};
-        // The value itself; or where it is and its size; or the number of the group.
+        // The value itself, or the number of the group.
         char value[inline_value] = {};
-        // The size of the value held, or what the entry holds instead.
+        // The size of the value held, or group_of_keys.
         std::uint8_t kind = 0;
-        char value_first_in_capital = 0;
+        // What turns the value's first byte into a capital: the case bit when it is a lower-case ASCII letter.
+        unsigned char capital_flip = 0;
 
         bool in_group() const { return kind == group_of_keys; }
         std::uint32_t group() const
@@ -52,17 +53,37 @@ public:
             std::memcpy(&number, value, sizeof number);
             return number;
         }
-        // The value and its size; `block` is where its bytes can be read as a whole value block.
-        std::string_view translation() const
+        // Whether a phrase of the group may match at the word that ends at `word_end`, which has two bytes
+        // readable: only when the text after the word goes on as one does, told by a bit of a filter of the two
+        // bytes after a phrase's first word. Most words that begin a phrase are common words, which a text
+        // mostly follows otherwise. A group whose first word runs past the compare has every bit set.
+        bool phrase_may_match_at(const unsigned char* word_end) const
         {
-            if (kind <= inline_value)
-                return {value, kind};
-            const char* at = nullptr;
-            std::uint32_t size = 0;
-            std::memcpy(&at, value, sizeof at);
-            std::memcpy(&size, value + sizeof at, sizeof size);
-            return {at, size};
+            std::uint64_t followers = 0;
+            std::memcpy(&followers, value + followers_at, sizeof followers);
+            return (followers & follower_bit(word_end)) != 0;
         }
+        // Whether a key of the group is the word alone.
+        bool has_word_key() const { return word_keys() != no_word_key; }
+        // Where in the group its keys that are the word alone begin, after its phrases: no_word_key when it has
+        // none, and the group's start when that is too far to be told in 16 bits.
+        std::uint16_t word_keys() const
+        {
+            std::uint16_t at = 0;
+            std::memcpy(&at, value + word_keys_at, sizeof at);
+            return at;
+        }
+        // The bit of the filter for the two bytes at `after`, a key's or the text's, the second in lower case.
+        static std::uint64_t follower_bit(const unsigned char* after)
+        {
+            const unsigned pair = after[0] | (unsigned{after[1]} | case_bit) << 8;
+            return std::uint64_t{1} << ((pair * 0x9E3779B1u) >> 26);
+        }
+        // A group's number, its filter and where its keys that are the word alone begin.
+        static constexpr std::size_t followers_at = sizeof(std::uint32_t);
+        static constexpr std::size_t word_keys_at = followers_at + sizeof(std::uint64_t);
+        static constexpr std::uint16_t no_word_key = 0xFFFF;
+        std::string_view translation() const { return {value, kind}; }
     };
 
     // A key matched at a word start: its length and row, or none; or undecided, when a key may match that
@@ -83,8 +104,8 @@ public:
         const entry* entries;
         const std::uint32_t* slots;
         const std::uint64_t* present;
-        // The slots' number is 1 << (64 - slot_shift); the filter has sixteen bits a slot.
-        unsigned slot_shift;
+        // The slots' number is 1 << (64 - filter_shift - 4); the filter has sixteen bits a slot.
+        unsigned filter_shift;
 
         // The entry for the word of `length` bytes at `word`, or null; reads max_key_letters bytes at `word`,
         // whatever follows the word.
@@ -93,11 +114,11 @@ public:
             const std::size_t compared = length < max_key_letters ? length : max_key_letters;
             const block first = word_blocks::block_of(word, 0, compared);
             // The hash's top bits: a slot's number, and four more, which with it pick a bit of the filter.
-            const std::uint64_t top = word_blocks::hash(first, compared) >> (slot_shift - 4);
+            const std::uint64_t top = word_blocks::hash(first, compared) >> filter_shift;
             if ((present[top >> 6] & (std::uint64_t{1} << (top & 63))) == 0)
                 return nullptr;
             const block second = word_blocks::block_of(word, 1, compared);
-            for (std::size_t k = top >> 4;; k = (k + 1) & (~std::size_t{0} >> slot_shift)) {
+            for (std::size_t k = top >> 4;; k = (k + 1) & (~std::size_t{0} >> (filter_shift + 4))) {
                 if (slots[k] == 0)
                     return nullptr;
                 const entry& e = entries[slots[k]];
@@ -107,13 +128,15 @@ public:
         }
     };
 
-    lookup_view lookup() const { return {entries_.data(), slots_.data(), present_.data(), slot_shift_}; }
+    lookup_view lookup() const { return {entries_.data(), slots_.data(), present_.data(), slot_shift_ - 4}; }
 
     const entry* find(const unsigned char* word, std::size_t length) const { return lookup().find(word, length); }
 
     // The longest key of the group of `found`, the entry of the word at `word`, that matches the text from
     // there to `end`, at which the text ends when `text_ends`.
-    match longest_match(const entry& found, const unsigned char* word, const unsigned char* end, bool text_ends) const;
+    // Only its keys that are the word alone are compared when `word_keys_only`.
+    match longest_match(const entry& found, const unsigned char* word, const unsigned char* end, bool text_ends,
+                        bool word_keys_only = false) const;
 
     std::string_view value(std::size_t row) const { return words_.value(row, from_); }
 

@@ -55,36 +55,31 @@ inline char* write_value(std::string_view value, match_case how, char* out)
 }
 
 // The fast path's translation: `found`'s value for the `length` ASCII letters at `letters`, which may be `out`
-// itself and must have vocabulary_index::max_key_letters readable bytes. It writes a whole value block.
+// itself and must have vocabulary_index::max_key_letters readable bytes. It writes the value and the rest of its
+// entry, 16 bytes.
 template <class Rules>
 char* write_translation(const unsigned char* letters, std::size_t length, const vocabulary_index::entry& found,
                         char* out)
 {
     static_assert(sizeof(vocabulary_index::entry) - offsetof(vocabulary_index::entry, value) == 16);
-    const std::string_view value = found.translation();
-    // Selected by a mask rather than branched on: a word's first letter is a capital or not at random.
-    const auto capital = static_cast<unsigned char>(-(((letters[0] & case_bit) ^ case_bit) >> 5));
-    const auto first = static_cast<char>((static_cast<unsigned char>(found.value_first_in_capital) & capital)
-                                         | (static_cast<unsigned char>(*value.data()) & ~capital));
-    // A held value and the rest of its entry, or the vocabulary's bytes, then the next entry or bytes.
-    const std::size_t blocks = found.kind <= vocabulary_index::inline_value ? 2 : 4;
+    constexpr std::size_t held = 2 * sizeof(std::uint64_t);
     if (length >= 2 && word_blocks::in_capitals(letters, length)) {
         // Eight bytes at a time, without a loop over letters.
-        for (std::size_t k = 0; k < blocks * sizeof(std::uint64_t); k += sizeof(std::uint64_t)) {
+        for (std::size_t k = 0; k < held; k += sizeof(std::uint64_t)) {
             std::uint64_t b = 0;
-            std::memcpy(&b, value.data() + k, sizeof b);
+            std::memcpy(&b, found.value + k, sizeof b);
             b = to_upper(b);
             std::memcpy(out + k, &b, sizeof b);
         }
-        return out + value.size();
+        return out + found.kind;
     }
-    // A held value is copied from its own entry alone, which a whole value block would run past.
-    if (blocks == 2)
-        std::memcpy(out, value.data(), 2 * sizeof(std::uint64_t));
-    else
-        std::memcpy(out, value.data(), vocabulary::value_block);
+    // Flipped by a mask rather than branched on: a word's first letter is a capital or not at random, and a
+    // capital's case bit is clear.
+    const auto first
+        = static_cast<char>(static_cast<unsigned char>(found.value[0]) ^ (found.capital_flip & ~letters[0]));
+    std::memcpy(out, found.value, held);
     *out = first;
-    return out + value.size();
+    return out + found.kind;
 }
 
 // The translation of a key that longest_match() found at `word`, which may be `out` itself.

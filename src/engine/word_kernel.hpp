@@ -38,7 +38,8 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
 
 // The way off the fast path, for an index whose entries may stand for phrases: a word whose entry holds a group
 // of keys, the longest of which that matches is translated, if any. Kept out of line, so that the fast path
-// keeps its registers.
+// keeps its registers; and taken only when the text after the word, which ends at `word_end`, lets a key of
+// the group match, since the words that begin phrases are often common ones.
 inline bool leaves_fast_path(const keyword_index::entry& /*found*/)
 {
     return false;
@@ -49,19 +50,33 @@ inline bool leaves_fast_path(const vocabulary_index::entry& found)
     return found.in_group();
 }
 
+// Whether a key of the group of `found` may match at the word that ends at `word_end`.
+inline bool may_match_at(const keyword_index::entry& /*found*/, const unsigned char* /*word_end*/)
+{
+    return false;
+}
+
+inline bool may_match_at(const vocabulary_index::entry& found, const unsigned char* word_end)
+{
+    return found.has_word_key() || found.phrase_may_match_at(word_end);
+}
+
 // Where a phrase's translation ends in the text and in the output; a null output when no key matched.
 struct phrase_step {
     const unsigned char* in;
     char* out;
 };
 
-// Reads on from `word` up to `end`, which the kernel leaves far enough that no match is undecided, and writes
-// the translation of the key matched at `out`.
+// Reads on from the word at `word` up to `end`, which the kernel leaves far enough that no match is undecided,
+// and writes the translation of the key matched at `out`: a phrase only if the text after the word lets one.
 [[gnu::noinline]] inline phrase_step translate_phrase(const vocabulary_index& index,
                                                       const vocabulary_index::entry& found, const unsigned char* word,
                                                       const unsigned char* end, char* out)
 {
-    const vocabulary_index::match key = index.longest_match(found, word, end, false);
+    // Found again here rather than passed, which would cost the fast path a register.
+    const auto* const word_end = std::find_if_not(word, end, is_word_byte<pipeline_rules>);
+    const bool word_keys_only = !found.phrase_may_match_at(word_end);
+    const vocabulary_index::match key = index.longest_match(found, word, end, false, word_keys_only);
     if (!key.found)
         return {word, nullptr};
     return {word + key.length, write_match(index, word, key, out)};
@@ -123,17 +138,19 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
             const auto length = static_cast<std::size_t>(word_end - word);
             const typename Index::entry* const found = lookup.find(word, length);
             if (found != nullptr && leaves_fast_path(*found)) [[unlikely]] {
-                // The text before the word is copied as it would be without a translation.
-                for (; copied < word; copied += Blocks::gap_width)
-                    blocks.template copy_gap<Rules>(copied, out + (copied - in));
-                const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
-                if (step.out != nullptr) {
-                    out = step.out;
-                    in = step.in;
-                    if (in != word_end)
-                        return {in, out, nullptr, true};
-                    copied = word_end;
-                    blocks.start_gap();
+                if (may_match_at(*found, word_end)) {
+                    // The text before the word is copied as it would be without a translation.
+                    for (; copied < word; copied += Blocks::gap_width)
+                        blocks.template copy_gap<Rules>(copied, out + (copied - in));
+                    const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
+                    if (step.out != nullptr) {
+                        out = step.out;
+                        in = step.in;
+                        if (in != word_end)
+                            return {in, out, nullptr, true};
+                        copied = word_end;
+                        blocks.start_gap();
+                    }
                 }
             } else if (found != nullptr) {
                 for (; copied < word; copied += Blocks::gap_width)
