@@ -236,6 +236,26 @@ std::string engine_in_pieces(const engine::vocabulary_hold& words, direction fro
     return ::testing::AssertionFailure() << "cut at " << at << ": " << out;
 }
 
+TEST(OwnVocabulary, AValueTooLongForAKeyIsNoKeyOnTheWayBack)
+{
+    // On the way back the values are the keys, and a value may be longer than a file's key: such a value is no
+    // key, however the text is cut, which once overran the text held back between pieces.
+    const std::string long_value = "w" + std::string(298, 'o') + "w";
+    const std::string file = "pick\t" + long_value + "\nup\tdown\n";
+    const vocabulary words = vocabulary::parse(file);
+    const engine::vocabulary_hold engine_words = engine::vocabulary::parse(file).words;
+    const std::string text = "down " + long_value + " DOWN " + long_value + ".";
+    const std::string expected = "up " + long_value + " UP " + long_value + ".";
+    EXPECT_EQ(reference_convert(text, pairs_of(words), to_english), expected);
+    EXPECT_EQ(translate(text, words, to_english), expected);
+    for (const engine::kernel blocks : kernels_here())
+        for (std::size_t piece = 1; piece < text.size(); piece += 13) {
+            const std::vector<std::size_t> lengths = {piece};
+            EXPECT_EQ(engine_in_pieces(engine_words, to_english, blocks, text, lengths), expected)
+                << kernel_name(blocks) << " kernel, pieces of " << piece;
+        }
+}
+
 TEST(OwnVocabulary, RandomVocabulariesGiveTheReferencesTranslation)
 {
     std::mt19937 random(20261225);

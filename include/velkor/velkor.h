@@ -155,11 +155,11 @@ VELKOR_API velkor_status velkor_vocabulary_entry(const velkor_vocabulary* vocabu
                                                  size_t* from_size, const char** to, size_t* to_size);
 
 /* A translator over a vocabulary, under the pipeline rules: VELKOR_ENGLISH_TO_VELKOR replaces each pair's
- * first text by its second, VELKOR_VELKOR_TO_ENGLISH the second by the first (the first pair winning). It
- * holds the vocabulary (the caller may free its own hold at once). NULL for a NULL vocabulary, an unknown
- * direction, or memory short. Fed, finished, bounded and freed like any translator; its output bound depends
- * on the vocabulary too. A vocabulary is never changed after it is made: any number of threads may make and
- * use translators over one. */
+ * first text by its second, VELKOR_VELKOR_TO_ENGLISH the second by the first (the first pair winning; a second
+ * text of more than 255 bytes, longer than a key may be, is no key). It holds the vocabulary (the caller may
+ * free its own hold at once). NULL for a NULL vocabulary, an unknown direction, or memory short. Fed, finished,
+ * bounded and freed like any translator; its output bound depends on the vocabulary too. A vocabulary is never
+ * changed after it is made: any number of threads may make and use translators over one. */
 VELKOR_API velkor_translator* velkor_translator_new_with_vocabulary(const velkor_vocabulary* vocabulary,
                                                                     velkor_direction direction);
 

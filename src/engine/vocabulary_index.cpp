@@ -15,10 +15,13 @@ bool is_word_byte_of(char c)
     return is_word_byte<pipeline_rules>(static_cast<byte>(c));
 }
 
-// A key matches only from a word's start to a word's end.
+// A key matches only from a word's start to a word's end. On the way back the values are the keys, and a value
+// may be longer than a file's key: one of more than vocabulary::longest_key bytes is no key either, so that the
+// text a translator holds back for a possible key, and a cut's window, stay bounded by the file format's limit.
 bool can_match(std::string_view key)
 {
-    return !key.empty() && is_word_byte_of(key.front()) && is_word_byte_of(key.back());
+    return !key.empty() && key.size() <= vocabulary::longest_key && is_word_byte_of(key.front())
+        && is_word_byte_of(key.back());
 }
 
 std::size_t first_word_size(std::string_view key)

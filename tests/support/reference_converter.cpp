@@ -110,7 +110,9 @@ bool same_byte(char key, char text)
 // text's word end.
 bool matches_at(std::string_view text, std::size_t at, std::string_view key)
 {
-    if (key.empty() || !is_word_byte(key.front()) || !is_word_byte(key.back()) || text.size() - at < key.size())
+    // A key is at most 255 bytes: on the way back a longer value is no key.
+    if (key.empty() || key.size() > 255 || !is_word_byte(key.front()) || !is_word_byte(key.back())
+        || text.size() - at < key.size())
         return false;
     for (std::size_t k = 0; k < key.size(); ++k)
         if (!same_byte(key[k], text[at + k]))
