@@ -19,7 +19,6 @@ run's time divided by the -f run's, the two run in turn in each round so that th
 """
 
 import argparse
-import importlib.util
 import os
 import random
 import statistics
@@ -29,10 +28,8 @@ import sys
 import tempfile
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("throughput", os.path.join(HERE, "throughput.py"))
-throughput = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(throughput)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import throughput  # noqa: E402
 
 
 def run(argv, inp):
