@@ -241,33 +241,41 @@
 
   const carriesFiles = (event) => event.dataTransfer?.types.includes("Files");
 
-  function listVocabulary(pairs) {
-    const rows = document.createDocumentFragment();
-    for (const words of pairs) {
-      const line = document.createElement("tr");
-      for (const word of words) line.insertCell().textContent = word;
-      line.dataset.words = words.map((word) => word.toLowerCase()).join("\n");
-      rows.append(line);
-    }
-    pairRows.replaceChildren(rows);
+  // The pairs of the vocabulary in use, and each pair's words lowered and joined, for the search.
+  let pairs = [];
+  let searchedPairs = [];
+  // Enough rows to scroll through: laying out a row for each pair of a vocabulary of a million would hold
+  // the page up for many seconds. The search reaches every pair.
+  const shownPairsAtMost = 1000;
+
+  function listVocabulary(vocabulary) {
+    pairs = vocabulary;
+    searchedPairs = vocabulary.map((words) => words.map((word) => word.toLowerCase()).join("\n"));
   }
 
   function filterVocabulary() {
     const query = search.value.trim();
     const wanted = query.toLowerCase();
-    let shownPairs = 0;
-    for (const line of pairRows.rows) {
-      line.hidden = !line.dataset.words.includes(wanted);
-      shownPairs += line.hidden ? 0 : 1;
+    const rows = document.createDocumentFragment();
+    let matchingPairs = 0;
+    for (let k = 0; k < pairs.length; ++k) {
+      if (!searchedPairs[k].includes(wanted)) continue;
+      matchingPairs += 1;
+      if (matchingPairs > shownPairsAtMost) continue;
+      const line = document.createElement("tr");
+      for (const word of pairs[k]) line.insertCell().textContent = word;
+      rows.append(line);
     }
-    const total = pairRows.rows.length;
-    const all = `${numbers.format(total)} pairs`;
-    if (query === "") pairCount.textContent = all;
-    else if (shownPairs === 0) pairCount.textContent = `None of the ${all} matches “${query}”`;
-    else pairCount.textContent = `${shownPairs} of ${all} match “${query}”`;
-    pairTable.hidden = shownPairs === 0;
-    noMatch.hidden = shownPairs > 0;
-    noMatch.textContent = shownPairs > 0 ? "" : `No pair matches “${query}”.`;
+    pairRows.replaceChildren(rows);
+    const all = `${numbers.format(pairs.length)} pairs`;
+    const firstShown = matchingPairs > shownPairsAtMost
+      ? `; the first ${numbers.format(shownPairsAtMost)} are shown, search to find the others` : "";
+    if (query === "") pairCount.textContent = `${all}${firstShown}`;
+    else if (matchingPairs === 0) pairCount.textContent = `None of the ${all} matches “${query}”`;
+    else pairCount.textContent = `${numbers.format(matchingPairs)} of ${all} match “${query}”${firstShown}`;
+    pairTable.hidden = matchingPairs === 0;
+    noMatch.hidden = matchingPairs > 0;
+    noMatch.textContent = matchingPairs > 0 ? "" : `No pair matches “${query}”.`;
   }
 
   function start({ version, vocabulary }) {
