@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace velkor::engine {
 
@@ -129,7 +130,15 @@ public:
     // there to `end`, at which the text ends when `text_ends`.
     // Only its keys that are the word alone are compared when `word_keys_only`.
     match longest_match(const entry& found, const unsigned char* word, const unsigned char* end, bool text_ends,
-                        bool word_keys_only = false) const;
+                        bool word_keys_only = false) const
+    {
+        // The common case, a word that begins phrases and is a key itself, none of the phrases possible here,
+        // costs no call.
+        const key_group& keys = groups_[found.group()];
+        if (word_keys_only && keys.plain_word_size != 0)
+            return plain_word_match(keys, word, end, text_ends);
+        return longest_of_group(keys, word, end, text_ends, word_keys_only);
+    }
 
     std::string_view value(std::size_t row) const { return words_.value(row, from_); }
 
@@ -143,9 +152,22 @@ public:
     std::size_t growth() const { return growth_; }
 
 private:
+    // Where a group's keys lie in key_starts_: its phrases, and then its keys that are the word alone, which the
+    // next group's phrases end. A group's key that is the word alone and plain, of ASCII letters and shorter than
+    // the compare, is the only one of that part, and the word of any text its entry is found for: its row and
+    // size, the size 0 when there is none.
+    struct key_group {
+        std::size_t phrases;
+        std::size_t word_keys;
+        std::uint32_t plain_word_row;
+        std::uint8_t plain_word_size;
+    };
+
     vocabulary_index(const vocabulary& words, direction from);
     bool build();
-    std::uint32_t enter(const unsigned char* word, std::size_t length);
+    bool fill_groups(fixed_array<std::uint32_t>& entry_of);
+    // The entry of the `length` bytes at `word`, lowered and padded, and whether it is new.
+    std::pair<std::uint32_t, bool> enter(const unsigned char* word, std::size_t length);
 
     const vocabulary& words_;
     direction from_;
@@ -156,15 +178,30 @@ private:
     // The longest key of [first, last), keys of a group's one part given by where they start, that matches.
     match longest_of(const std::size_t* first, const std::size_t* last, const unsigned char* word, std::size_t seen,
                      bool text_ends) const;
+    match longest_of_group(const key_group& keys, const unsigned char* word, const unsigned char* end, bool text_ends,
+                           bool word_keys_only) const;
+    // The group's plain key that is the word alone, which the text's word at `word` is, as its entry was found
+    // for it: it matches where the word ends.
+    static match plain_word_match(const key_group& keys, const unsigned char* word, const unsigned char* end,
+                                  bool text_ends)
+    {
+        const std::size_t size = keys.plain_word_size;
+        const match whole{.length = size, .row = keys.plain_word_row, .found = true};
+        if (size < static_cast<std::size_t>(end - word))
+            return is_word_byte<pipeline_rules>(word[size]) ? match{} : whole;
+        if (!text_ends)
+            return {.undecided = true};
+        return size == static_cast<std::size_t>(end - word) ? whole : match{};
+    }
 
     // Each group's candidate keys, its phrases and then its keys that are the word alone, each part in the order
     // of their bytes with ASCII letters lowered, keys alike but for case kept once, the first pair's: one after
     // another, each its size in a byte, its row and its bytes, so that a few are read in one run; where each key
-    // starts, so that many are halved, past the last key its end; and where in key_starts_ each group's phrases
-    // start and then its keys that are the word alone, past the last group its end.
+    // starts, so that many are halved, past the last key its end; and the groups, past the last one whose
+    // phrases start at that end.
     fixed_array<char> group_keys_;
     fixed_array<std::size_t> key_starts_;
-    fixed_array<std::size_t> group_starts_;
+    fixed_array<key_group> groups_;
     std::size_t longest_key_ = 0;
     std::size_t longest_word_ = 0;
     std::size_t growth_ = 1;
