@@ -62,6 +62,8 @@
   // alone and shows bytes that are not UTF-8 as U+FFFD. `what` names them.
   let held = null;
   let searchTimer = 0;
+  // ⇄ was pressed while the translation shown was of an older text than the box's: it swaps the box's own.
+  let swapWanted = false;
 
   const chosen = (name) => Number(settings.elements[name].value);
   const bytes = (count) => `${numbers.format(count)} ${count === 1 ? "byte" : "bytes"}`;
@@ -156,6 +158,7 @@
       }
     }
     copyButton.disabled = saveButton.disabled = shown.bytes.length === 0;
+    if (swapWanted && !translating && !textChanged) swap();
     if (!translating) {
       translationBox.setAttribute("aria-busy", "false");
       if (announcer.textContent.endsWith(translatingLongText)) announcer.textContent = "The translation is ready.";
@@ -178,6 +181,8 @@
   }
 
   function swap() {
+    swapWanted = translating || textChanged;
+    if (swapWanted) return;
     const { translation, bytes } = shown;
     const what = held === null ? "The translation" : `The translation of ${held.what}`;
     settings.elements.direction.value = String(1 - chosen("direction"));
