@@ -76,6 +76,24 @@ bool fold_alike(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
 }
 
+// An entry of the fast path holds its value itself, with what raises the value's first byte.
+void hold_value(vocabulary_index::entry& made, std::string_view value)
+{
+    const char first_byte = value.empty() ? '\0' : value.front();
+    made.capital_flip = static_cast<unsigned char>(to_upper(first_byte) ^ first_byte);
+    std::memset(made.value, 0, sizeof made.value);
+    std::memcpy(made.value, value.data(), value.size());
+    made.kind = static_cast<std::uint8_t>(value.size());
+}
+
+// The size of the word whose entry has `letters`: its bytes, each with the case bit set, are the only ones
+// that are not zero.
+std::size_t size_of(const vocabulary_index::key& letters)
+{
+    return (static_cast<std::size_t>(std::bit_width(letters[0])) + 7) / 8
+        + (static_cast<std::size_t>(std::bit_width(letters[1])) + 7) / 8;
+}
+
 }  // namespace
 
 vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : words_(words), from_(from)
@@ -98,9 +116,12 @@ bool vocabulary_index::build()
     // At least as many slots again as keys, and sixteen filter bits a slot, at least as the built-in index has.
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(4096, 2 * (words.size() + 1)));
     slot_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
+    // Room for an entry a key, and two more for each group that add_word_translations() moves, a group of two
+    // keys or more: at most half a key each.
+    const std::size_t most_entries = words.size() + words.size() / 2 + 1;
     // Each key's entry, by row (0 for a key that never matches).
     fixed_array<std::uint32_t> entry_of;
-    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(words.size() + 1)
+    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(most_entries)
         || !entry_of.take_room(words.size()))
         return false;
     entries_.push_back(entry{});
@@ -144,13 +165,12 @@ bool vocabulary_index::build()
             made.kind = group_of_keys;
             continue;
         }
-        const char first_byte = value.empty() ? '\0' : value.front();
-        made.capital_flip = static_cast<unsigned char>(to_upper(first_byte) ^ first_byte);
-        std::memset(made.value, 0, sizeof made.value);
-        std::memcpy(made.value, value.data(), value.size());
-        made.kind = static_cast<std::uint8_t>(value.size());
+        hold_value(made, value);
     }
-    return fill_groups(entry_of);
+    if (!fill_groups(entry_of))
+        return false;
+    add_word_translations();
+    return true;
 }
 
 // Lays out the keys of the entries that hold groups, whose value holds a row until then.
@@ -243,6 +263,34 @@ bool vocabulary_index::fill_groups(fixed_array<std::uint32_t>& entry_of)
     groups_.push_back({.phrases = key_starts_.size(), .word_keys = 0, .plain_word_row = 0, .plain_word_size = 0});
     key_starts_.push_back(group_keys_.size());
     return true;
+}
+
+// A group whose plain key that is the word alone has a value short enough is followed by an entry of the fast
+// path for that key: the group's entry moves to the end of the entries, that one after it, and its slot follows
+// it there. Such groups are few, the entries of the common words that begin phrases.
+void vocabulary_index::add_word_translations()
+{
+    const std::size_t entries = entries_.size();
+    for (std::size_t e = 1; e < entries; ++e) {
+        const entry& made = entries_[e];
+        if (!made.in_group() || groups_[made.group()].plain_word_size == 0)
+            continue;
+        const std::string_view value = words_.value(groups_[made.group()].plain_word_row, from_);
+        if (value.size() > inline_value)
+            continue;
+        const auto moved = static_cast<std::uint32_t>(entries_.size());
+        entries_.push_back(made);
+        entries_[moved].value[entry::word_translation_at] = 1;
+        entries_.push_back(entry{.letters = made.letters});
+        hold_value(entries_[moved + 1], value);
+        const entry& group = entries_[moved];
+        entries_[e] = entry{};
+        const std::uint64_t top = word_blocks::hash(group.letters[0], size_of(group.letters)) >> (slot_shift_ - 4);
+        std::size_t k = top >> 4;
+        while (slots_[k] != e)
+            k = (k + 1) & (slots_.size() - 1);
+        slots_[k] = moved;
+    }
 }
 
 std::pair<std::uint32_t, bool> vocabulary_index::enter(const unsigned char* word, std::size_t length)

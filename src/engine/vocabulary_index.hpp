@@ -68,15 +68,19 @@ public:
         }
         // Whether a key of the group is the word alone, a word shorter than the compare.
         bool has_word_key() const { return value[word_keys_at] != 0; }
+        // Whether the next entry holds the translation of the group's key that is the word alone, as an entry of
+        // the fast path: the word's, wherever the text rules out its phrases.
+        bool has_word_translation() const { return in_group() && value[word_translation_at] != 0; }
         // The bit of the filter for the two bytes at `after`, a key's or the text's, the second in lower case.
         static std::uint64_t follower_bit(const unsigned char* after)
         {
             const unsigned pair = after[0] | (unsigned{after[1]} | case_bit) << 8;
             return std::uint64_t{1} << ((pair * 0x9E3779B1u) >> 26);
         }
-        // A group's number, its filter and whether a key is the word alone.
+        // A group's number, its filter, whether a key is the word alone and whether its translation follows.
         static constexpr std::size_t followers_at = sizeof(std::uint32_t);
         static constexpr std::size_t word_keys_at = followers_at + sizeof(std::uint64_t);
+        static constexpr std::size_t word_translation_at = word_keys_at + 1;
         std::string_view translation() const { return {value, kind}; }
     };
 
@@ -101,9 +105,23 @@ public:
         // The slots' number is 1 << (64 - filter_shift - 4); the filter has sixteen bits a slot.
         unsigned filter_shift;
 
+        // What the blocks look up: the entry for the word of `length` bytes at `word`, or null, but for a word
+        // that begins phrases, none of which the two bytes after the word let match, the entry of its key that
+        // is the word alone, the fast path's when it has one, or null when it has none. Reads max_key_letters
+        // bytes at `word`, whatever follows the word, and the two bytes after the word.
+        const entry* find(const unsigned char* word, std::size_t length) const
+        {
+            const entry* const found = find_word(word, length);
+            if (found == nullptr || !found->in_group() || found->phrase_may_match_at(word + length)) [[likely]]
+                return found;
+            if (found->has_word_translation())
+                return found + 1;
+            return found->has_word_key() ? found : nullptr;
+        }
+
         // The entry for the word of `length` bytes at `word`, or null; reads max_key_letters bytes at `word`,
         // whatever follows the word.
-        const entry* find(const unsigned char* word, std::size_t length) const
+        const entry* find_word(const unsigned char* word, std::size_t length) const
         {
             const std::size_t compared = length < max_key_letters ? length : max_key_letters;
             const block first = word_blocks::block_of(word, 0, compared);
@@ -124,7 +142,8 @@ public:
 
     lookup_view lookup() const { return {entries_.data(), slots_.data(), present_.data(), slot_shift_ - 4}; }
 
-    const entry* find(const unsigned char* word, std::size_t length) const { return lookup().find(word, length); }
+    // The entry for the word of `length` bytes at `word`, or null; reads max_key_letters bytes at `word`.
+    const entry* find(const unsigned char* word, std::size_t length) const { return lookup().find_word(word, length); }
 
     // The longest key of the group of `found`, the entry of the word at `word`, that matches the text from
     // there to `end`, at which the text ends when `text_ends`.
@@ -166,6 +185,7 @@ private:
     vocabulary_index(const vocabulary& words, direction from);
     bool build();
     bool fill_groups(fixed_array<std::uint32_t>& entry_of);
+    void add_word_translations();
     // The entry of the `length` bytes at `word`, lowered and padded, and whether it is new.
     std::pair<std::uint32_t, bool> enter(const unsigned char* word, std::size_t length);
 
