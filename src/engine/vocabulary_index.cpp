@@ -45,6 +45,25 @@ bool is_ascii_letters(std::string_view key)
     return std::all_of(key.begin(), key.end(), [](char c) { return is_letter(static_cast<byte>(c)); });
 }
 
+// What a key's entry takes from it, read once: the size of its first word, the longest run of word bytes in it,
+// and whether it is that word alone, of ASCII letters.
+struct key_shape {
+    std::size_t first_word;
+    std::size_t longest_word;
+    bool letters_alone;
+};
+
+key_shape shape_of(std::string_view key)
+{
+    std::size_t first = 0;
+    bool letters = true;
+    for (; first < key.size() && is_word_byte_of(key[first]); ++first)
+        letters = letters && is_letter(static_cast<byte>(key[first]));
+    if (first == key.size())
+        return {first, first, letters};
+    return {first, longest_run_of_word_bytes(key), false};
+}
+
 // A byte of a key matches a byte of the text when both fold alike: ASCII letters in either case, every other
 // byte exactly.
 byte fold(char c)
@@ -134,13 +153,14 @@ bool vocabulary_index::build()
             entry_of.push_back(0);
             continue;
         }
-        const std::size_t first = first_word_size(key);
-        const std::size_t compared = std::min(first, max_key_letters);
-        unsigned char padded[max_key_letters] = {};
-        std::memcpy(padded, key.data(), compared);
-        const auto [number, fresh] = enter(padded, compared);
+        const key_shape shape = shape_of(key);
+        // A key may be read a compare's width on, into the bytes after it: its value, the next pair, or the
+        // zero bytes past the last value.
+        static_assert(vocabulary::value_block >= max_key_letters);
+        const auto [number, fresh]
+            = enter(reinterpret_cast<const unsigned char*>(key.data()), std::min(shape.first_word, max_key_letters));
         entry& made = entries_[number];
-        const bool plain = key.size() < max_key_letters && is_ascii_letters(key);
+        const bool plain = key.size() < max_key_letters && shape.letters_alone;
         if (fresh) {
             const auto first_row = static_cast<std::uint32_t>(row);
             std::memcpy(made.value, &first_row, sizeof first_row);
@@ -149,7 +169,7 @@ bool vocabulary_index::build()
             made.kind = group_of_keys;
         entry_of.push_back(number);
         longest_key_ = std::max(longest_key_, key.size());
-        longest_word_ = std::max(longest_word_, first == key.size() ? first : longest_run_of_word_bytes(key));
+        longest_word_ = std::max(longest_word_, shape.longest_word);
         growth_ = std::max(growth_, (words.value(row, from).size() + key.size() - 1) / key.size());
     }
 

@@ -186,7 +186,7 @@ private:
     bool build();
     bool fill_groups(fixed_array<std::uint32_t>& entry_of);
     void add_word_translations();
-    // The entry of the `length` bytes at `word`, lowered and padded, and whether it is new.
+    // The entry of the `length` bytes at `word`, which may be read max_key_letters bytes on, and whether it is new.
     std::pair<std::uint32_t, bool> enter(const unsigned char* word, std::size_t length);
 
     const vocabulary& words_;
