@@ -109,19 +109,17 @@ public:
         // that begins phrases, none of which the two bytes after the word let match, the entry of its key that
         // is the word alone, the fast path's when it has one, or null when it has none. Reads max_key_letters
         // bytes at `word`, whatever follows the word, and the two bytes after the word.
-        const entry* find(const unsigned char* word, std::size_t length) const
-        {
-            const entry* const found = find_word(word, length);
-            if (found == nullptr || !found->in_group() || found->phrase_may_match_at(word + length)) [[likely]]
-                return found;
-            if (found->has_word_translation())
-                return found + 1;
-            return found->has_word_key() ? found : nullptr;
-        }
+        const entry* find(const unsigned char* word, std::size_t length) const { return look_up<true>(word, length); }
 
         // The entry for the word of `length` bytes at `word`, or null; reads max_key_letters bytes at `word`,
         // whatever follows the word.
         const entry* find_word(const unsigned char* word, std::size_t length) const
+        {
+            return look_up<false>(word, length);
+        }
+
+        template <bool past_ruled_out_phrases>
+        const entry* look_up(const unsigned char* word, std::size_t length) const
         {
             const std::size_t compared = length < max_key_letters ? length : max_key_letters;
             const block first = word_blocks::block_of(word, 0, compared);
@@ -134,8 +132,14 @@ public:
                 if (slots[k] == 0)
                     return nullptr;
                 const entry& e = entries[slots[k]];
-                if (e.letters[0] == first && e.letters[1] == second)
-                    return &e;
+                if (e.letters[0] != first || e.letters[1] != second)
+                    continue;
+                if (past_ruled_out_phrases && e.in_group() && !e.phrase_may_match_at(word + length)) [[unlikely]] {
+                    if (e.has_word_translation())
+                        return &e + 1;
+                    return e.has_word_key() ? &e : nullptr;
+                }
+                return &e;
             }
         }
     };
