@@ -319,9 +319,12 @@ std::pair<std::uint32_t, bool> vocabulary_index::enter(const unsigned char* word
     const std::uint64_t top = word_blocks::hash(letters[0], length) >> (slot_shift_ - 4);
     present_[top >> 6] |= std::uint64_t{1} << (top & 63);
     std::size_t k = top >> 4;
-    for (; slots_[k] != 0; k = (k + 1) & (slots_.size() - 1))
-        if (entries_[slots_[k]].letters == letters)
+    for (; slots_[k] != 0; k = (k + 1) & (slots_.size() - 1)) {
+        // Block by block, as the lookup compares, rather than by memcmp() of the arrays.
+        const key& entered = entries_[slots_[k]].letters;
+        if (entered[0] == letters[0] && entered[1] == letters[1])
             return {slots_[k], false};
+    }
     entries_.push_back(entry{.letters = letters});
     slots_[k] = static_cast<std::uint32_t>(entries_.size() - 1);
     return {slots_[k], true};
