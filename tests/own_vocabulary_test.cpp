@@ -80,8 +80,8 @@ TEST(OwnVocabulary, FollowsThePipelineRules)
         // Comments, empty lines and CRLF line ends.
         {"# pets\r\n\r\ncat\tdog\r\n", to_velkor, "cat Cat", "dog Dog"},
         // A key that begins phrases, in each case, where the text goes on as a phrase does and where it does not.
-        {"to\tzo\nto be\tzobi\nto bed\tzobedro\n", to_velkor, "To be, TO BE, to bed, tO, to, To to: TO, to bee",
-         "Zobi, ZOBI, zobedro, zo, zo, Zo zo: ZO, zo bee"},
+        {"to\tzo\nto be\tzobi\nto bed\tzobedro\n", to_velkor, "To be, TO BE, to bed, tO, to, To to: TO, to bee, to box",
+         "Zobi, ZOBI, zobedro, zo, zo, Zo zo: ZO, zo bee, zo box"},
     };
     for (const auto& c : cases) {
         const vocabulary words = vocabulary::parse(c.vocabulary);

@@ -288,6 +288,24 @@ bool vocabulary_index::fill_groups(fixed_array<std::uint32_t>& entry_of)
 // A group whose plain key that is the word alone has a value short enough is followed by an entry of the fast
 // path for that key: the group's entry moves to the end of the entries, that one after it, and its slot follows
 // it there. Such groups are few, the entries of the common words that begin phrases.
+// The finer filter of a group's phrases, which all begin with its plain key that is the word alone: a key ends
+// with a word byte, so that two bytes at least follow its first word.
+vocabulary_index::key vocabulary_index::fine_followers(const key_group& keys) const
+{
+    key filter{};
+    const std::size_t word = keys.plain_word_size;
+    for (const std::size_t* start = key_starts_.begin() + keys.phrases; start != key_starts_.begin() + keys.word_keys;
+         ++start) {
+        const auto* const key = reinterpret_cast<const unsigned char*>(group_keys_.data() + *start);
+        const std::size_t size = key[0];
+        const unsigned char* const bytes = key + 1 + sizeof(std::uint32_t);
+        const unsigned char third = word + 2 < size ? entry::fine_follower_class(bytes[word + 2]) : 0;
+        const unsigned bit = entry::fine_follower_bit(bytes[word], bytes[word + 1], third);
+        filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    return filter;
+}
+
 void vocabulary_index::add_word_translations()
 {
     const std::size_t entries = entries_.size();
@@ -301,7 +319,7 @@ void vocabulary_index::add_word_translations()
         const auto moved = static_cast<std::uint32_t>(entries_.size());
         entries_.push_back(made);
         entries_[moved].value[entry::word_translation_at] = 1;
-        entries_.push_back(entry{.letters = made.letters});
+        entries_.push_back(entry{.letters = fine_followers(groups_[made.group()])});
         hold_value(entries_[moved + 1], value);
         const entry& group = entries_[moved];
         entries_[e] = entry{};

@@ -77,6 +77,27 @@ public:
             const unsigned pair = after[0] | (unsigned{after[1]} | case_bit) << 8;
             return std::uint64_t{1} << ((pair * 0x9E3779B1u) >> 26);
         }
+        // The entry of the fast path that follows its group's holds, rather than letters, which it has no use
+        // for, a finer filter of the group's phrases: of three bytes after a phrase's first word, 128 bits.
+        // Whether a phrase may match at the word that ends at `word_end`, which has three bytes readable.
+        bool phrase_may_follow(const unsigned char* word_end) const
+        {
+            const unsigned bit = fine_follower_bit(word_end[0], word_end[1], fine_follower_class(word_end[2]));
+            return ((letters[bit / 64] >> (bit % 64)) & 1) != 0;
+        }
+        // The bit of that filter for three bytes after a word, a key's or the text's: the first as it is, the
+        // second in lower case, the third as fine_follower_class() takes it.
+        static unsigned fine_follower_bit(unsigned char first, unsigned char second, unsigned char third)
+        {
+            const unsigned bytes = first | (unsigned{second} | case_bit) << 8 | unsigned{third} << 16;
+            return (bytes * 0x9E3779B1u) >> 25;
+        }
+        // A word byte in lower case, and any other byte as 0, which is also what a key that ends there gives:
+        // its match ends a word.
+        static unsigned char fine_follower_class(unsigned char third)
+        {
+            return is_word_byte<pipeline_rules>(third) ? static_cast<unsigned char>(third | case_bit) : 0;
+        }
         // A group's number, its filter, whether a key is the word alone and whether its translation follows.
         static constexpr std::size_t followers_at = sizeof(std::uint32_t);
         static constexpr std::size_t word_keys_at = followers_at + sizeof(std::uint64_t);
@@ -134,10 +155,12 @@ public:
                 const entry& e = entries[slots[k]];
                 if (e.letters[0] != first || e.letters[1] != second)
                     continue;
-                if (past_ruled_out_phrases && e.in_group() && !e.phrase_may_match_at(word + length)) [[unlikely]] {
+                if (past_ruled_out_phrases && e.in_group()) [[unlikely]] {
+                    const unsigned char* const word_end = word + length;
                     if (e.has_word_translation())
-                        return &e + 1;
-                    return e.has_word_key() ? &e : nullptr;
+                        return e.phrase_may_match_at(word_end) && (&e + 1)->phrase_may_follow(word_end) ? &e : &e + 1;
+                    if (!e.phrase_may_match_at(word_end))
+                        return e.has_word_key() ? &e : nullptr;
                 }
                 return &e;
             }
@@ -190,6 +213,7 @@ private:
     bool build();
     bool fill_groups(fixed_array<std::uint32_t>& entry_of);
     void add_word_translations();
+    key fine_followers(const key_group& keys) const;
     // The entry of the `length` bytes at `word`, which may be read max_key_letters bytes on, and whether it is new.
     std::pair<std::uint32_t, bool> enter(const unsigned char* word, std::size_t length);
 
