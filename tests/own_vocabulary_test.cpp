@@ -79,11 +79,22 @@ TEST(OwnVocabulary, FollowsThePipelineRules)
          "abcdefghijklmnopq Abcdefghijklmnopqr abcdefghijklmnopqrs", "long Longer abcdefghijklmnopqrs"},
         // Comments, empty lines and CRLF line ends.
         {"# pets\r\n\r\ncat\tdog\r\n", to_velkor, "cat Cat", "dog Dog"},
+        // A key that begins phrases, in each case, where the text goes on as a phrase does and where it does not.
+        {"to\tzo\nto be\tzobi\nto bed\tzobedro\n", to_velkor, "To be, TO BE, to bed, tO, to, To to: TO, to bee, to box",
+         "Zobi, ZOBI, zobedro, zo, zo, Zo zo: ZO, zo bee, zo box"},
     };
     for (const auto& c : cases) {
         const vocabulary words = vocabulary::parse(c.vocabulary);
         EXPECT_EQ(translate(c.text, words, c.from), c.expected) << c.vocabulary;
         EXPECT_EQ(reference_convert(c.text, pairs_of(words), c.from), c.expected) << c.vocabulary;
+        // Lines of the text, long enough for the blocks, which look words up on a path of their own.
+        std::string text;
+        std::string expected;
+        for (int line = 0; line < 40; ++line) {
+            text.append(c.text).push_back('\n');
+            expected.append(c.expected).push_back('\n');
+        }
+        EXPECT_EQ(translate(text, words, c.from), expected) << c.vocabulary;
     }
 }
 

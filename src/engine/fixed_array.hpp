@@ -9,6 +9,10 @@
 #if defined(_WIN32)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <cstdint>
+#include <sys/mman.h>
+#endif
 
 namespace velkor::engine {
 
@@ -42,11 +46,7 @@ public:
         release(items_);
         size_ = 0;
         room_ = room;
-        // An element aligned beyond what malloc() gives, as an index entry is to its cache line's half.
-        if constexpr (alignof(T) > alignof(std::max_align_t))
-            items_ = room == 0 ? nullptr : static_cast<T*>(aligned_allocate(room * sizeof(T)));
-        else
-            items_ = room == 0 ? nullptr : static_cast<T*>(std::malloc(room * sizeof(T)));
+        items_ = room == 0 ? nullptr : static_cast<T*>(allocate(room * sizeof(T)));
         if (items_ == nullptr)
             room_ = 0;
         return items_ != nullptr || room == 0;
@@ -82,6 +82,28 @@ public:
     const T* end() const { return items_ + size_; }
 
 private:
+    static void* allocate(std::size_t bytes)
+    {
+#if defined(__linux__)
+        // Room of a megabyte or more is taken in whole huge pages, where the system gives them when asked: a
+        // large vocabulary's arrays are filled as soon as they are taken, a page fault each 2 MiB rather than
+        // each 4 KiB, and read at random, with fewer misses of the TLB.
+        constexpr std::size_t huge_page = std::size_t{2} << 20;
+        if (bytes >= huge_page / 2 && bytes <= PTRDIFF_MAX) {
+            const std::size_t whole_pages = (bytes + huge_page - 1) / huge_page * huge_page;
+            void* const items = std::aligned_alloc(huge_page, whole_pages);
+            if (items != nullptr)
+                ::madvise(items, whole_pages, MADV_HUGEPAGE);
+            return items;
+        }
+#endif
+        // An element aligned beyond what malloc() gives, as an index entry is to its cache line's half.
+        if constexpr (alignof(T) > alignof(std::max_align_t))
+            return aligned_allocate(bytes);
+        else
+            return std::malloc(bytes);
+    }
+
     // Windows' C library has no aligned_alloc(), and what its _aligned_malloc() gives only _aligned_free() takes.
     static void* aligned_allocate(std::size_t bytes)
     {

@@ -17,6 +17,13 @@ constexpr const char* no_line_end(std::string_view s, const char* reason)
     return s.find_first_of("\n\r") == std::string_view::npos ? nullptr : reason;
 }
 
+// The first `c` in [from, to), or `to`.
+const char* find_byte(const char* from, const char* to, char c)
+{
+    const void* const found = std::memchr(from, c, static_cast<std::size_t>(to - from));
+    return found != nullptr ? static_cast<const char*>(found) : to;
+}
+
 }  // namespace
 
 vocabulary_hold::vocabulary_hold(const vocabulary_hold& other) : held_(other.held_)
@@ -84,27 +91,29 @@ vocabulary::made vocabulary::sealed(vocabulary_hold hold)
 vocabulary::made vocabulary::parse(std::string_view text)
 {
     // Room for the whole text and a pair a line, taken once, so that a large file is not copied as it grows.
-    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const char* const end = text.data() + text.size();
+    std::size_t lines = 1;
+    for (const char* at = text.data(); (at = find_byte(at, end, '\n')) != end; ++at)
+        ++lines;
     vocabulary_hold hold(with_room(text.size(), lines));
     auto* const words = const_cast<vocabulary*>(hold.get());
     if (words == nullptr)
         return {};
-    std::size_t number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = std::min(text.find('\n'), text.size());
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(std::min(end + 1, text.size()));
-        if (line.ends_with('\r'))
-            line.remove_suffix(1);
-        if (line.empty() || line.front() == '#')
+    const char* p = text.data();
+    for (std::size_t number = 1; p != end; ++number) {
+        const char* const newline = find_byte(p, end, '\n');
+        const char* const line = p;
+        p = newline != end ? newline + 1 : end;
+        const char* const line_end = newline != line && newline[-1] == '\r' ? newline - 1 : newline;
+        if (line == line_end || *line == '#')
             continue;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string_view::npos)
+        const char* const tab = find_byte(line, line_end, '\t');
+        if (tab == line_end)
             return {{}, {number, "no tab"}};
-        if (line.find('\t', tab + 1) != std::string_view::npos)
+        if (find_byte(tab + 1, line_end, '\t') != line_end)
             return {{}, {number, "more than one tab"}};
-        if (const char* reason = words->add(line.substr(0, tab), line.substr(tab + 1), true))
+        const auto size = [](const char* from, const char* to) { return static_cast<std::size_t>(to - from); };
+        if (const char* reason = words->add({line, size(line, tab)}, {tab + 1, size(tab + 1, line_end)}, true))
             return {{}, {number, reason}};
     }
     return sealed(std::move(hold));

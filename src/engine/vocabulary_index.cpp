@@ -45,6 +45,25 @@ bool is_ascii_letters(std::string_view key)
     return std::all_of(key.begin(), key.end(), [](char c) { return is_letter(static_cast<byte>(c)); });
 }
 
+// What a key's entry takes from it, read once: the size of its first word, the longest run of word bytes in it,
+// and whether it is that word alone, of ASCII letters.
+struct key_shape {
+    std::size_t first_word;
+    std::size_t longest_word;
+    bool letters_alone;
+};
+
+key_shape shape_of(std::string_view key)
+{
+    std::size_t first = 0;
+    bool letters = true;
+    for (; first < key.size() && is_word_byte_of(key[first]); ++first)
+        letters = letters && is_letter(static_cast<byte>(key[first]));
+    if (first == key.size())
+        return {first, first, letters};
+    return {first, longest_run_of_word_bytes(key), false};
+}
+
 // A byte of a key matches a byte of the text when both fold alike: ASCII letters in either case, every other
 // byte exactly.
 byte fold(char c)
@@ -76,6 +95,24 @@ bool fold_alike(std::string_view a, std::string_view b)
         && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return fold(x) == fold(y); });
 }
 
+// An entry of the fast path holds its value itself, with what raises the value's first byte.
+void hold_value(vocabulary_index::entry& made, std::string_view value)
+{
+    const char first_byte = value.empty() ? '\0' : value.front();
+    made.capital_flip = static_cast<unsigned char>(to_upper(first_byte) ^ first_byte);
+    std::memset(made.value, 0, sizeof made.value);
+    std::memcpy(made.value, value.data(), value.size());
+    made.kind = static_cast<std::uint8_t>(value.size());
+}
+
+// The size of the word whose entry has `letters`: its bytes, each with the case bit set, are the only ones
+// that are not zero.
+std::size_t size_of(const vocabulary_index::key& letters)
+{
+    return (static_cast<std::size_t>(std::bit_width(letters[0])) + 7) / 8
+        + (static_cast<std::size_t>(std::bit_width(letters[1])) + 7) / 8;
+}
+
 }  // namespace
 
 vocabulary_index::vocabulary_index(const vocabulary& words, direction from) : words_(words), from_(from)
@@ -95,107 +132,128 @@ bool vocabulary_index::build()
 {
     const vocabulary& words = words_;
     const direction from = from_;
-    std::size_t matchable = 0;
-    for (std::size_t row = 0; row < words.size(); ++row)
-        matchable += can_match(words.key(row, from)) ? 1 : 0;
-    // At least as many slots again as entries, and sixteen filter bits a slot, at least as the built-in index
-    // has.
-    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(4096, 2 * (matchable + 1)));
+    // At least as many slots again as keys, and sixteen filter bits a slot, at least as the built-in index has.
+    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(4096, 2 * (words.size() + 1)));
     slot_shift_ = 64 - static_cast<unsigned>(std::countr_zero(slots));
+    // Room for an entry a key, and two more for each group that add_word_translations() moves, a group of two
+    // keys or more: at most half a key each.
+    const std::size_t most_entries = words.size() + words.size() / 2 + 1;
     // Each key's entry, by row (0 for a key that never matches).
     fixed_array<std::uint32_t> entry_of;
-    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(matchable + 1)
-        || !entry_of.assign_zeros(words.size()))
+    if (!slots_.assign_zeros(slots) || !present_.assign_zeros(slots / 4) || !entries_.take_room(most_entries)
+        || !entry_of.take_room(words.size()))
         return false;
     entries_.push_back(entry{});
 
+    // Until the entries are filled, an entry's value holds its first row, and its kind tells whether it holds a
+    // group: its word is no key of ASCII letters alone shorter than the compare, or begins a longer key.
     for (std::size_t row = 0; row < words.size(); ++row) {
         const std::string_view key = words.key(row, from);
-        if (!can_match(key))
+        if (!can_match(key)) {
+            entry_of.push_back(0);
             continue;
-        const std::size_t first = first_word_size(key);
-        unsigned char padded[max_key_letters] = {};
-        std::memcpy(padded, key.data(), std::min(first, max_key_letters));
-        entry_of[row] = enter(padded, std::min(first, max_key_letters));
+        }
+        const key_shape shape = shape_of(key);
+        // A key may be read a compare's width on, into the bytes after it: its value, the next pair, or the
+        // zero bytes past the last value.
+        static_assert(vocabulary::value_block >= max_key_letters);
+        const auto [number, fresh]
+            = enter(reinterpret_cast<const unsigned char*>(key.data()), std::min(shape.first_word, max_key_letters));
+        entry& made = entries_[number];
+        const bool plain = key.size() < max_key_letters && shape.letters_alone;
+        if (fresh) {
+            const auto first_row = static_cast<std::uint32_t>(row);
+            std::memcpy(made.value, &first_row, sizeof first_row);
+        }
+        if (!plain)
+            made.kind = group_of_keys;
+        entry_of.push_back(number);
         longest_key_ = std::max(longest_key_, key.size());
-        longest_word_ = std::max(longest_word_, longest_run_of_word_bytes(key));
+        longest_word_ = std::max(longest_word_, shape.longest_word);
         growth_ = std::max(growth_, (words.value(row, from).size() + key.size() - 1) / key.size());
     }
 
-    // The rows of each entry, in their order: a count of each entry's rows, then their starts.
-    fixed_array<std::uint32_t> starts;
-    fixed_array<std::uint32_t> rows;
-    if (!starts.assign_zeros(entries_.size() + 1) || !rows.assign_zeros(words.size()))
+    // An entry of plain keys alike but for case holds the first one's value, if short enough.
+    for (std::size_t e = 1; e < entries_.size(); ++e) {
+        entry& made = entries_[e];
+        if (made.in_group())
+            continue;
+        std::uint32_t first_row = 0;
+        std::memcpy(&first_row, made.value, sizeof first_row);
+        const std::string_view value = words.value(first_row, from);
+        if (value.size() > inline_value) {
+            made.kind = group_of_keys;
+            continue;
+        }
+        hold_value(made, value);
+    }
+    if (!fill_groups(entry_of))
         return false;
-    for (const std::uint32_t e : entry_of)
-        ++starts[e + 1];
-    for (std::size_t e = 1; e < starts.size(); ++e)
-        starts[e] += starts[e - 1];
-    // Each start moves on past its entry's rows, to the next entry's start, and then back.
-    for (std::size_t row = 0; row < words.size(); ++row)
-        rows[starts[entry_of[row]]++] = static_cast<std::uint32_t>(row);
-    for (std::size_t e = starts.size() - 1; e > 0; --e)
-        starts[e] = starts[e - 1];
-    starts[0] = 0;
-    entry_of = {};
+    add_word_translations();
+    return true;
+}
 
-    // Keys of letters alone that fold alike are the same key, the first row's taken: such an entry is on the
-    // fast path; every other holds its keys in a group.
-    const auto plain = [&](std::uint32_t row) {
-        const std::string_view key = words.key(row, from);
-        return key.size() < max_key_letters && is_ascii_letters(key);
-    };
-    const auto on_fast_path = [&](std::size_t e) {
-        return std::all_of(rows.begin() + starts[e], rows.begin() + starts[e + 1], plain)
-            && words.value(rows[starts[e]], from).size() <= inline_value;
-    };
+// Lays out the keys of the entries that hold groups, whose value holds a row until then.
+bool vocabulary_index::fill_groups(fixed_array<std::uint32_t>& entry_of)
+{
+    const vocabulary& words = words_;
+    const direction from = from_;
     std::size_t groups = 0;
+    for (entry& made : entries_) {
+        if (!made.in_group())
+            continue;
+        const auto number = static_cast<std::uint32_t>(groups++);
+        std::memcpy(made.value, &number, sizeof number);
+    }
+    // The grouped rows, group by group, in their order: a count of each group's rows, then their starts.
+    fixed_array<std::size_t> starts;
+    if (!starts.assign_zeros(groups + 2))
+        return false;
     std::size_t grouped_keys = 0;
     std::size_t group_bytes = 0;
-    for (std::size_t e = 1; e < entries_.size(); ++e) {
-        if (on_fast_path(e))
+    for (std::size_t row = 0; row < entry_of.size(); ++row) {
+        const entry& made = entries_[entry_of[row]];
+        if (entry_of[row] == 0 || !made.in_group()) {
+            entry_of[row] = 0;
             continue;
-        ++groups;
-        for (std::size_t k = starts[e]; k < starts[e + 1]; ++k) {
-            ++grouped_keys;
-            group_bytes += 1 + sizeof(std::uint32_t) + words.key(rows[k], from).size();
         }
+        ++starts[made.group() + 2];
+        ++grouped_keys;
+        group_bytes += 1 + sizeof(std::uint32_t) + words.key(row, from).size();
     }
-    if (!group_keys_.take_room(group_bytes) || !key_starts_.take_room(grouped_keys + 1)
-        || !group_starts_.take_room(2 * groups + 1))
+    for (std::size_t g = 2; g < starts.size(); ++g)
+        starts[g] += starts[g - 1];
+    fixed_array<std::uint32_t> rows;
+    if (!rows.assign_zeros(grouped_keys) || !group_keys_.take_room(group_bytes)
+        || !key_starts_.take_room(grouped_keys + 1) || !groups_.take_room(groups + 1))
         return false;
+    // Each group's start moves on past its rows, to the next group's start.
+    for (std::size_t row = 0; row < entry_of.size(); ++row)
+        if (entry_of[row] != 0)
+            rows[starts[entries_[entry_of[row]].group() + 1]++] = static_cast<std::uint32_t>(row);
+    entry_of = {};
 
-    for (std::size_t e = 1; e < entries_.size(); ++e) {
-        std::uint32_t* const first = rows.begin() + starts[e];
-        std::uint32_t* const last = rows.begin() + starts[e + 1];
-        const std::string_view value = words.value(*first, from);
-        entry& made = entries_[e];
-        if (on_fast_path(e)) {
-            const char first_byte = value.empty() ? '\0' : value.front();
-            made.capital_flip = static_cast<unsigned char>(to_upper(first_byte) ^ first_byte);
-            std::memcpy(made.value, value.data(), value.size());
-            made.kind = static_cast<std::uint8_t>(value.size());
+    const auto word_alone = [&](std::uint32_t row) {
+        const std::string_view key = words.key(row, from);
+        return first_word_size(key) == key.size();
+    };
+    for (entry& made : entries_) {
+        if (!made.in_group())
             continue;
-        }
-        made.kind = group_of_keys;
-        const auto number = static_cast<std::uint32_t>(group_starts_.size() / 2 + 1);
-        std::memcpy(made.value, &number, sizeof number);
+        std::uint32_t* const first = rows.begin() + starts[made.group()];
+        std::uint32_t* const last = rows.begin() + starts[made.group() + 1];
         // Its phrases, then its keys that are the word alone: std::sort, which takes no memory of its own.
-        const auto word_alone = [&](std::uint32_t row) {
-            const std::string_view key = words.key(row, from);
-            return first_word_size(key) == key.size();
-        };
         std::sort(first, last, [&](std::uint32_t a, std::uint32_t b) {
             const bool a_alone = word_alone(a);
             return a_alone != word_alone(b) ? !a_alone : folds_before(words.key(a, from), a, words.key(b, from), b);
         });
         const std::uint32_t* const word_keys = std::partition_point(first, last, std::not_fn(word_alone));
-        group_starts_.push_back(key_starts_.size());
+        key_group keys{.phrases = key_starts_.size(), .word_keys = 0, .plain_word_row = 0, .plain_word_size = 0};
         std::uint64_t followers = 0;
         bool has_word_key = false;
         for (const std::uint32_t* row = first; row != last; ++row) {
             if (row == word_keys)
-                group_starts_.push_back(key_starts_.size());
+                keys.word_keys = key_starts_.size();
             const std::string_view key = words.key(*row, from);
             const std::size_t word = first_word_size(key);
             if (word >= max_key_letters)
@@ -207,36 +265,90 @@ bool vocabulary_index::build()
             // Of keys alike but for case, the first pair's alone.
             if (row != first && fold_alike(key, words.key(row[-1], from)))
                 continue;
+            if (row >= word_keys && key.size() < max_key_letters && is_ascii_letters(key)) {
+                keys.plain_word_row = *row;
+                keys.plain_word_size = static_cast<std::uint8_t>(key.size());
+            }
             key_starts_.push_back(group_keys_.size());
             group_keys_.push_back(static_cast<char>(key.size()));
             group_keys_.append(reinterpret_cast<const char*>(row), sizeof *row);
             group_keys_.append(key.data(), key.size());
         }
         if (word_keys == last)
-            group_starts_.push_back(key_starts_.size());
+            keys.word_keys = key_starts_.size();
+        groups_.push_back(keys);
         std::memcpy(made.value + entry::followers_at, &followers, sizeof followers);
         made.value[entry::word_keys_at] = has_word_key ? 1 : 0;
     }
-    group_starts_.push_back(key_starts_.size());
+    groups_.push_back({.phrases = key_starts_.size(), .word_keys = 0, .plain_word_row = 0, .plain_word_size = 0});
     key_starts_.push_back(group_keys_.size());
     return true;
 }
 
-std::uint32_t vocabulary_index::enter(const unsigned char* word, std::size_t length)
+// A group whose plain key that is the word alone has a value short enough is followed by an entry of the fast
+// path for that key: the group's entry moves to the end of the entries, that one after it, and its slot follows
+// it there. Such groups are few, the entries of the common words that begin phrases.
+// The finer filter of a group's phrases, which all begin with its plain key that is the word alone: a key ends
+// with a word byte, so that two bytes at least follow its first word.
+vocabulary_index::key vocabulary_index::fine_followers(const key_group& keys) const
+{
+    key filter{};
+    const std::size_t word = keys.plain_word_size;
+    for (const std::size_t* start = key_starts_.begin() + keys.phrases; start != key_starts_.begin() + keys.word_keys;
+         ++start) {
+        const auto* const key = reinterpret_cast<const unsigned char*>(group_keys_.data() + *start);
+        const std::size_t size = key[0];
+        const unsigned char* const bytes = key + 1 + sizeof(std::uint32_t);
+        const unsigned char third = word + 2 < size ? entry::fine_follower_class(bytes[word + 2]) : 0;
+        const unsigned bit = entry::fine_follower_bit(bytes[word], bytes[word + 1], third);
+        filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+    return filter;
+}
+
+void vocabulary_index::add_word_translations()
+{
+    const std::size_t entries = entries_.size();
+    for (std::size_t e = 1; e < entries; ++e) {
+        const entry& made = entries_[e];
+        if (!made.in_group() || groups_[made.group()].plain_word_size == 0)
+            continue;
+        const std::string_view value = words_.value(groups_[made.group()].plain_word_row, from_);
+        if (value.size() > inline_value)
+            continue;
+        const auto moved = static_cast<std::uint32_t>(entries_.size());
+        entries_.push_back(made);
+        entries_[moved].value[entry::word_translation_at] = 1;
+        entries_.push_back(entry{.letters = fine_followers(groups_[made.group()])});
+        hold_value(entries_[moved + 1], value);
+        const entry& group = entries_[moved];
+        entries_[e] = entry{};
+        const std::uint64_t top = word_blocks::hash(group.letters[0], size_of(group.letters)) >> (slot_shift_ - 4);
+        std::size_t k = top >> 4;
+        while (slots_[k] != e)
+            k = (k + 1) & (slots_.size() - 1);
+        slots_[k] = moved;
+    }
+}
+
+std::pair<std::uint32_t, bool> vocabulary_index::enter(const unsigned char* word, std::size_t length)
 {
     const key letters = {word_blocks::block_of(word, 0, length), word_blocks::block_of(word, 1, length)};
     const std::uint64_t top = word_blocks::hash(letters[0], length) >> (slot_shift_ - 4);
     present_[top >> 6] |= std::uint64_t{1} << (top & 63);
     std::size_t k = top >> 4;
-    for (; slots_[k] != 0; k = (k + 1) & (slots_.size() - 1))
-        if (entries_[slots_[k]].letters == letters)
-            return slots_[k];
+    for (; slots_[k] != 0; k = (k + 1) & (slots_.size() - 1)) {
+        // Block by block, as the lookup compares, rather than by memcmp() of the arrays.
+        const key& entered = entries_[slots_[k]].letters;
+        if (entered[0] == letters[0] && entered[1] == letters[1])
+            return {slots_[k], false};
+    }
     entries_.push_back(entry{.letters = letters});
     slots_[k] = static_cast<std::uint32_t>(entries_.size() - 1);
-    return slots_[k];
+    return {slots_[k], true};
 }
 
-// Inlined in both calls of longest_match(): a group of one or two keys costs no more than its compares.
+// Inlined in both calls of longest_of_group(): a group of one or two keys costs no more than its compares.
 [[gnu::always_inline]] inline vocabulary_index::match
 vocabulary_index::longest_of(const std::size_t* first, const std::size_t* last, const unsigned char* word,
                              std::size_t seen, bool text_ends) const
@@ -305,20 +417,21 @@ vocabulary_index::longest_of(const std::size_t* first, const std::size_t* last, 
     return longest;
 }
 
-vocabulary_index::match vocabulary_index::longest_match(const entry& found, const unsigned char* word,
-                                                        const unsigned char* end, bool text_ends,
-                                                        bool word_keys_only) const
+vocabulary_index::match vocabulary_index::longest_of_group(const key_group& keys, const unsigned char* word,
+                                                           const unsigned char* end, bool text_ends,
+                                                           bool word_keys_only) const
 {
     const auto seen = static_cast<std::size_t>(end - word);
-    const std::size_t* const parts = group_starts_.begin() + 2 * (std::size_t{found.group()} - 1);
-    const std::size_t* const word_keys = key_starts_.begin() + parts[1];
+    const std::size_t* const word_keys = key_starts_.begin() + keys.word_keys;
     if (!word_keys_only) {
         // A phrase is longer than the word alone, and one that may match leaves the word undecided.
-        const match phrase = longest_of(key_starts_.begin() + parts[0], word_keys, word, seen, text_ends);
+        const match phrase = longest_of(key_starts_.begin() + keys.phrases, word_keys, word, seen, text_ends);
         if (phrase.found || phrase.undecided)
             return phrase;
     }
-    return longest_of(word_keys, key_starts_.begin() + parts[2], word, seen, text_ends);
+    if (keys.plain_word_size != 0)
+        return plain_word_match(keys, word, end, text_ends);
+    return longest_of(word_keys, key_starts_.begin() + (&keys)[1].phrases, word, seen, text_ends);
 }
 
 }  // namespace velkor::engine

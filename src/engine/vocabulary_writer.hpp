@@ -18,18 +18,19 @@ namespace velkor::engine {
 // other match the value as it is written.
 enum class match_case { as_written, capital, capitals };
 
-// The case of the `length` bytes at `match`, any bytes.
+// The case of the `length` bytes at `match`, any bytes. Most matches are in lower case, which their first
+// letter tells.
 inline match_case case_of(const unsigned char* match, std::size_t length)
 {
+    const match_case unless_capitals
+        = match[0] >= 'A' && match[0] <= 'Z' ? match_case::capital : match_case::as_written;
     std::size_t letters = 0;
-    bool lower = false;
     for (std::size_t k = 0; k < length; ++k) {
+        if (match[k] >= 'a' && match[k] <= 'z')
+            return unless_capitals;
         letters += is_letter(match[k]) ? 1 : 0;
-        lower = lower || (match[k] >= 'a' && match[k] <= 'z');
     }
-    if (letters >= 2 && !lower)
-        return match_case::capitals;
-    return match[0] >= 'A' && match[0] <= 'Z' ? match_case::capital : match_case::as_written;
+    return letters >= 2 ? match_case::capitals : unless_capitals;
 }
 
 // Writes `value` at `out` in `how`'s case and returns its end. A value of up to a block is moved as a whole

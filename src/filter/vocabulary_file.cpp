@@ -24,8 +24,9 @@ int read_whole(const char* name, std::string& text)
         text.reserve(static_cast<std::size_t>(file.size) + 1);
     int error = 0;
     for (;;) {
+        // Into the room left, so that the read that finds the end of a regular file needs no more.
         const std::size_t used = text.size();
-        text.resize(std::max(text.capacity(), used + (std::size_t{1} << 16)));
+        text.resize(text.capacity() > used ? text.capacity() : used + (std::size_t{1} << 16));
         const long got = platform::read_some(fd, text.data() + used, text.size() - used);
         text.resize(used + static_cast<std::size_t>(got > 0 ? got : 0));
         if (got < 0)
