@@ -62,6 +62,8 @@
   // alone and shows bytes that are not UTF-8 as U+FFFD. `what` names them.
   let held = null;
   let searchTimer = 0;
+  // ⇄ was pressed while the translation shown was of an older text than the box's: it swaps the box's own.
+  let swapWanted = false;
 
   const chosen = (name) => Number(settings.elements[name].value);
   const bytes = (count) => `${numbers.format(count)} ${count === 1 ? "byte" : "bytes"}`;
@@ -156,6 +158,7 @@
       }
     }
     copyButton.disabled = saveButton.disabled = shown.bytes.length === 0;
+    if (swapWanted && !translating && !textChanged) swap();
     if (!translating) {
       translationBox.setAttribute("aria-busy", "false");
       if (announcer.textContent.endsWith(translatingLongText)) announcer.textContent = "The translation is ready.";
@@ -178,6 +181,8 @@
   }
 
   function swap() {
+    swapWanted = translating || textChanged;
+    if (swapWanted) return;
     const { translation, bytes } = shown;
     const what = held === null ? "The translation" : `The translation of ${held.what}`;
     settings.elements.direction.value = String(1 - chosen("direction"));
@@ -241,33 +246,41 @@
 
   const carriesFiles = (event) => event.dataTransfer?.types.includes("Files");
 
-  function listVocabulary(pairs) {
-    const rows = document.createDocumentFragment();
-    for (const words of pairs) {
-      const line = document.createElement("tr");
-      for (const word of words) line.insertCell().textContent = word;
-      line.dataset.words = words.map((word) => word.toLowerCase()).join("\n");
-      rows.append(line);
-    }
-    pairRows.replaceChildren(rows);
+  // The pairs of the vocabulary in use, and each pair's words lowered and joined, for the search.
+  let pairs = [];
+  let searchedPairs = [];
+  // Enough rows to scroll through: laying out a row for each pair of a vocabulary of a million would hold
+  // the page up for many seconds. The search reaches every pair.
+  const shownPairsAtMost = 1000;
+
+  function listVocabulary(vocabulary) {
+    pairs = vocabulary;
+    searchedPairs = vocabulary.map((words) => words.map((word) => word.toLowerCase()).join("\n"));
   }
 
   function filterVocabulary() {
     const query = search.value.trim();
     const wanted = query.toLowerCase();
-    let shownPairs = 0;
-    for (const line of pairRows.rows) {
-      line.hidden = !line.dataset.words.includes(wanted);
-      shownPairs += line.hidden ? 0 : 1;
+    const rows = document.createDocumentFragment();
+    let matchingPairs = 0;
+    for (let k = 0; k < pairs.length; ++k) {
+      if (!searchedPairs[k].includes(wanted)) continue;
+      matchingPairs += 1;
+      if (matchingPairs > shownPairsAtMost) continue;
+      const line = document.createElement("tr");
+      for (const word of pairs[k]) line.insertCell().textContent = word;
+      rows.append(line);
     }
-    const total = pairRows.rows.length;
-    const all = `${numbers.format(total)} pairs`;
-    if (query === "") pairCount.textContent = all;
-    else if (shownPairs === 0) pairCount.textContent = `None of the ${all} matches “${query}”`;
-    else pairCount.textContent = `${shownPairs} of ${all} match “${query}”`;
-    pairTable.hidden = shownPairs === 0;
-    noMatch.hidden = shownPairs > 0;
-    noMatch.textContent = shownPairs > 0 ? "" : `No pair matches “${query}”.`;
+    pairRows.replaceChildren(rows);
+    const all = `${numbers.format(pairs.length)} pairs`;
+    const firstShown = matchingPairs > shownPairsAtMost
+      ? `; the first ${numbers.format(shownPairsAtMost)} are shown, search to find the others` : "";
+    if (query === "") pairCount.textContent = `${all}${firstShown}`;
+    else if (matchingPairs === 0) pairCount.textContent = `None of the ${all} matches “${query}”`;
+    else pairCount.textContent = `${numbers.format(matchingPairs)} of ${all} match “${query}”${firstShown}`;
+    pairTable.hidden = matchingPairs === 0;
+    noMatch.hidden = matchingPairs > 0;
+    noMatch.textContent = matchingPairs > 0 ? "" : `No pair matches “${query}”.`;
   }
 
   function start({ version, vocabulary }) {

@@ -227,6 +227,23 @@ static PyObject* vocabulary_repr(vocabulary_object* self)
                                 count == 1 ? "" : "s");
 }
 
+/* A vocabulary goes to another process, as multiprocessing and Dask send one, as its pairs; an empty one as an
+ * empty text of its kind, which no pairs would tell. */
+static PyObject* vocabulary_reduce(vocabulary_object* self, PyObject* Py_UNUSED(ignored))
+{
+    if (vocabulary_length(self) == 0)
+        return Py_BuildValue(self->kind == TEXT_STR ? "(O(s))" : "(O(y))", (PyObject*)Py_TYPE(self), "");
+    PyObject* const pairs = PySequence_List((PyObject*)self);
+    if (pairs == NULL)
+        return NULL;
+    PyObject* const from_pairs = PyObject_GetAttrString((PyObject*)Py_TYPE(self), "from_pairs");
+    if (from_pairs == NULL) {
+        Py_DECREF(pairs);
+        return NULL;
+    }
+    return Py_BuildValue("(N(N))", from_pairs, pairs);
+}
+
 static PyMethodDef vocabulary_methods[] = {
     {"from_pairs", (PyCFunction)(void (*)(void))vocabulary_from_pairs, METH_O | METH_CLASS,
      "from_pairs(pairs, /)\n--\n\n"
@@ -234,6 +251,7 @@ static PyMethodDef vocabulary_methods[] = {
      "bytes-like, under the rules of a file's lines (a key of 1 to 255 bytes; no tab, line feed or carriage\n"
      "return on either side). A pair that breaks them raises VocabularyError, whose line is the pair's\n"
      "number, from 1."},
+    {"__reduce__", (PyCFunction)vocabulary_reduce, METH_NOARGS, "A vocabulary pickles as its pairs."},
     {"__class_getitem__", Py_GenericAlias, METH_O | METH_CLASS, "Vocabulary[str] and Vocabulary[bytes], for typing."},
     {NULL, NULL, 0, NULL},
 };
@@ -258,7 +276,8 @@ static PyTypeObject vocabulary_type = {
               "A line that is not a pair (no tab, more than one, an empty key, a key longer than 255 bytes)\n"
               "raises VocabularyError, whose line is its number, from 1. len() is the number of pairs; indexing\n"
               "and iteration give them in the file's order, as (from, to) tuples of str for a str text and of\n"
-              "bytes for a bytes-like one. A vocabulary never changes: threads may share it.",
+              "bytes for a bytes-like one. A vocabulary never changes: threads may share it, and it pickles, to\n"
+              "go to other processes.",
     .tp_new = vocabulary_new,
     .tp_dealloc = (destructor)vocabulary_dealloc,
     .tp_repr = (reprfunc)vocabulary_repr,

@@ -2,6 +2,7 @@
 for tables of rule cases and bad files and for random vocabularies and texts cut anywhere."""
 
 import gc
+import pickle
 import random
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
@@ -162,6 +163,22 @@ def test_pairs_in_the_files_order_of_the_kind_given(tmp_path) -> None:
     assert list(velkor.Vocabulary.from_pairs([[memoryview(k), bytearray(v)] for k, v in from_bytes])) == listed
     assert repr(from_str) == "<velkor.Vocabulary of 4 str pairs>"
     assert len(velkor.Vocabulary("")) == 0 and list(velkor.Vocabulary.from_pairs([])) == []
+
+
+@pytest.mark.parametrize("vocabulary", [
+    velkor.Vocabulary("hello\tahoy\n#x\tignored\npick up\tgrab\n"),
+    velkor.Vocabulary.from_pairs([("#hash", "tag"), (b"x".decode(), "")]),
+    velkor.Vocabulary(b"caf\xe9\tkafe\n"),
+    velkor.Vocabulary(b""),
+    velkor.Vocabulary(""),
+], ids=["str", "a key a file would skip", "bytes", "empty bytes", "empty str"])
+def test_a_vocabulary_pickles_as_its_pairs(vocabulary) -> None:
+    # As multiprocessing and Dask send it to another process.
+    copy = pickle.loads(pickle.dumps(vocabulary))
+    assert type(copy) is velkor.Vocabulary and copy is not vocabulary
+    assert list(copy) == list(vocabulary) and repr(copy) == repr(vocabulary)
+    text = b"Hello, PICK UP the #hash x caf\xe9!"
+    assert velkor.translate(text, vocabulary=copy) == velkor.translate(text, vocabulary=vocabulary)
 
 
 def test_the_built_in_table_through_its_own_list(tmp_path) -> None:

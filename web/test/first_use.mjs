@@ -57,4 +57,18 @@ export async function checkCopyAndSwap(tab, verdicts) {
     await verdicts.checkShown(tab, `the swapped text translated (to ${direction})`, expected,
       direction === "velkor" ? "velkor" : "english", "pipeline");
   }
+
+  // Pressed before the box's new text is translated, ⇄ swaps that text's translation, not the one shown.
+  const newer = "The policeman's friends laughed at the girl.\n";
+  await tab.$eval("#source", (box, value) => {
+    box.value = value;
+    box.dispatchEvent(new Event("input", { bubbles: true }));
+    document.getElementById("swap").click();
+  }, newer);
+  await settled(tab);
+  const swappedNewer = await valueOf(tab, "#source");
+  const newerThere = verdicts.filterOutput(newer, "english", "pipeline").toString("utf8");
+  verdicts.check("⇄ pressed while a new text is being translated moves that text's translation",
+    swappedNewer === newerThere, `${JSON.stringify(swappedNewer)} against ${JSON.stringify(newerThere)}`);
+  await choose(tab, "direction", "english");
 }

@@ -12,6 +12,17 @@ const ownPairs = "# pairs of one's own\r\ngirl\tlassie\r\npick up\tgrab\npick\tc
 const badPairs = "girl\tlassie\n\nno tab on this line\n";
 const text = "The GIRL will pick up the girls' friends, Pick upon a policeman. Lassie grab choose!\n";
 
+// A vocabulary too big to lay out a row a pair: `count` pairs "k<letters>" to "v<letters>", the letters counting
+// in base 26.
+function manyPairs(count) {
+  const lines = [];
+  for (let n = 0; n < count; ++n) {
+    const letters = n.toString(26).replace(/./g, (digit) => String.fromCharCode(97 + parseInt(digit, 26)));
+    lines.push(`k${letters}\tv${letters}\n`);
+  }
+  return lines.join("");
+}
+
 const visiblePairs = (tab) =>
   tab.$$eval("#pairs tbody tr:not([hidden])", (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent).join("\t")));
 
@@ -69,6 +80,34 @@ export async function checkOwnVocabulary(tab, verdicts) {
       `${JSON.stringify(said)} against velkor-filter's ${JSON.stringify(filterSaid)}`);
     await paste(tab, text);
     await verdicts.checkShown(tab, "a bad vocabulary file leaves the one in use as it was", text, "velkor", "pipeline", own);
+
+    // The page shows the first thousand pairs of a big vocabulary, and its search finds any of them.
+    const big = join(folder, "big.tsv");
+    writeFileSync(big, manyPairs(200_000));
+    await chooseVocabulary(tab, big);
+    await tab.waitForFunction(() => document.getElementById("vocabulary-name").textContent.includes("big.tsv"));
+    const listing = verdicts.runFilter(["-f", big, "--list"]).toString("utf8").split("\n").slice(0, -1);
+    const firstRows = await visiblePairs(tab);
+    const bigCount = await textOf(tab, "#pair-count");
+    verdicts.check("a vocabulary of 200,000 pairs: the table holds its first 1,000 pairs, and the count says so",
+      JSON.stringify(firstRows) === JSON.stringify(listing.slice(0, 1000))
+        && bigCount === "200,000 pairs; the first 1,000 are shown, search to find the others",
+      `${firstRows.length} rows, ${JSON.stringify(bigCount)}`);
+    const [lastKey] = listing.at(-1).split("\t");
+    await tab.$eval("#search", (field, key) => {
+      field.value = key;
+      field.dispatchEvent(new Event("input"));
+    }, lastKey);
+    await tab.waitForFunction(() => document.getElementById("pair-count").textContent.includes("match"));
+    const lastRows = await visiblePairs(tab);
+    verdicts.check("a vocabulary of 200,000 pairs: the search finds its last pair",
+      JSON.stringify(lastRows) === JSON.stringify([listing.at(-1)])
+        && (await textOf(tab, "#pair-count")) === `1 of 200,000 pairs match “${lastKey}”`,
+      `${JSON.stringify(lastRows)}, ${JSON.stringify(await textOf(tab, "#pair-count"))}`);
+    await tab.$eval("#search", (field) => {
+      field.value = "";
+      field.dispatchEvent(new Event("input"));
+    });
 
     await tab.click("#built-in-vocabulary");
     await tab.waitForFunction(() => document.getElementById("built-in-vocabulary").hidden);
