@@ -414,6 +414,16 @@ TEST_F(Filter, WritesEachPieceBeforeReadingTheNext)
     EXPECT_EQ(r.status, 0);
 }
 
+// `size` bytes of one sentence of 59 bytes over and over: pieces of any power of two end inside its words.
+std::string sentences_of(std::size_t size)
+{
+    std::string text;
+    while (text.size() < size)
+        text += "The Mad girl's brother laughed at the policeman, bezoomny. ";
+    text.resize(size);
+    return text;
+}
+
 // A text of several chunks whose chunks' nominal ends fall, one after another, inside a short word, inside
 // runs of capitals longer than any key (the first letter of a run is kept under -c, the rest lowered, so a
 // run taken up again as a new word shows), at the start of runs of 16 to 18 letters, about the window a
@@ -458,6 +468,8 @@ TEST_F(Filter, JobsGiveTheTranslationOfOne)
         // A run longer than any key across the cut into the last chunk, ending in a word of the vocabulary.
         {"a long run into the last chunk",
          std::string(filter::chunk_size - 5, ' ') + std::string(22, 'q') + "mad Mad end\n"},
+        // A file small enough for one thread, read in several pieces whose ends fall inside words.
+        {"a megabyte of sentences", sentences_of(1000000)},
         {"empty", ""},
     };
     for (const auto& t : texts) {

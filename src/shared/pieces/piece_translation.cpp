@@ -15,6 +15,15 @@ namespace {
 // Pieces of this size keep both buffers in the second-level cache.
 constexpr std::size_t read_size = std::size_t{1} << 18;
 
+// A regular file of at most this size is translated by the calling thread alone: the reader's and the
+// writer's threads would cost more to start, and their four buffers more fresh pages to fault in (each fault
+// about as long as translating 4 KB), than overlapping saves.
+constexpr std::int64_t in_turn_most = std::int64_t{2} << 20;
+
+// The calling thread alone reads pieces of this size, into the start of the same buffers, so that it touches a
+// quarter of their pages.
+constexpr std::size_t in_turn_read_size = std::size_t{1} << 16;
+
 void join(std::thread& writer, std::thread& reader)
 {
     writer.join();
@@ -31,9 +40,10 @@ piece_translation::piece_translation(direction from, velkor::rules rules, const 
       translations_{platform::make_aligned_buffer(room_ + end_room_), platform::make_aligned_buffer(room_ + end_room_)}
 {}
 
-piece_translation::read_piece piece_translation::read_next(const platform::input_file& input, char* into)
+piece_translation::read_piece piece_translation::read_next(const platform::input_file& input, char* into,
+                                                           std::size_t size)
 {
-    const long n = input.read_unrecorded(into, read_size);
+    const long n = input.read_unrecorded(into, size);
     return {into, n, n < 0 ? errno : 0};
 }
 
@@ -52,11 +62,9 @@ piece_translation::translated_piece piece_translation::translate(platform::input
 void piece_translation::run(platform::input_file& input, const std::function<bool(std::string_view)>& deliver)
 {
     static const bool core_to_spare = std::thread::hardware_concurrency() >= 2;
-    // A file of one piece leaves nothing to overlap: its threads would take longer to start than it does to
-    // translate.
     const std::int64_t size = input.regular_size();
-    const bool one_piece = size >= 0 && size - input.position() <= static_cast<std::int64_t>(read_size);
-    if (!core_to_spare || one_piece || !run_overlapped(input, deliver))
+    const bool small_file = size >= 0 && size - input.position() <= in_turn_most;
+    if (!core_to_spare || small_file || !run_overlapped(input, deliver))
         run_in_turn(input, deliver);
 }
 
@@ -66,18 +74,18 @@ void piece_translation::run_in_turn(platform::input_file& input, const std::func
 {
     const bool reads_on = input.regular_size() >= 0;
     char* const into = translations_[0].get();
-    read_piece piece = read_next(input, pieces_[0].get());
+    read_piece piece = read_next(input, pieces_[0].get(), in_turn_read_size);
     for (;;) {
         translated_piece translated = translate(input, piece, into);
         if (reads_on && !translated.last) {
-            piece = read_next(input, pieces_[0].get());
+            piece = read_next(input, pieces_[0].get(), in_turn_read_size);
             if (piece.size == 0)
                 translated = {into, translated.size + translate(input, piece, into + translated.size).size, true};
         }
         if (!deliver({translated.bytes, translated.size}) || translated.last)
             return;
         if (!reads_on)
-            piece = read_next(input, pieces_[0].get());
+            piece = read_next(input, pieces_[0].get(), in_turn_read_size);
     }
 }
 
@@ -117,7 +125,7 @@ bool piece_translation::run_overlapped(platform::input_file& input,
     };
     const auto read_ahead = [&] {
         for (std::optional<char*> into; (into = free_pieces.take());) {
-            const read_piece piece = read_next(input, *into);
+            const read_piece piece = read_next(input, *into, read_size);
             read.put(piece);
             if (piece.size <= 0)
                 return;
@@ -143,7 +151,7 @@ bool piece_translation::run_overlapped(platform::input_file& input,
             if (reads_ahead) {
                 piece = read.take();
             } else if (const std::optional<char*> into = free_pieces.take()) {
-                piece = read_next(input, *into);
+                piece = read_next(input, *into, read_size);
             }
             const std::optional<char*> into = piece ? free_translations.take() : std::nullopt;
             if (!into)

@@ -21,8 +21,8 @@ inline translator make_translator(direction from, velkor::rules rules, const voc
 // A translator with the memory to translate a stream a piece of at most 256 KiB at a time, taken when it is
 // made: each piece's translation is handed on as soon as it is made, so that memory stays flat and text from
 // a pipe comes out as it arrives. Where the CPU has a core to spare, the pieces are handed on by a thread of
-// their own while the next is translated, and a regular file is read ahead by another; a regular file of one
-// piece, with nothing to overlap, is translated by the calling thread alone.
+// their own while the next is translated, and a regular file is read ahead by another; a small regular file,
+// with little to overlap, is translated by the calling thread alone, in smaller pieces.
 class piece_translation {
 public:
     piece_translation(direction from, velkor::rules rules, const vocabulary* words = nullptr);
@@ -48,7 +48,7 @@ private:
         bool last;
     };
 
-    static read_piece read_next(const platform::input_file& input, char* into);
+    static read_piece read_next(const platform::input_file& input, char* into, std::size_t size);
     translated_piece translate(platform::input_file& input, const read_piece& piece, char* into);
     void run_in_turn(platform::input_file& input, const std::function<bool(std::string_view)>& deliver);
     bool run_overlapped(platform::input_file& input, const std::function<bool(std::string_view)>& deliver);
