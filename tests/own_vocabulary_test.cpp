@@ -79,6 +79,16 @@ TEST(OwnVocabulary, FollowsThePipelineRules)
          "abcdefghijklmnopq Abcdefghijklmnopqr abcdefghijklmnopqrs", "long Longer abcdefghijklmnopqrs"},
         // Comments, empty lines and CRLF line ends.
         {"# pets\r\n\r\ncat\tdog\r\n", to_velkor, "cat Cat", "dog Dog"},
+        // A phrase begun but not matched between translations, long enough a text for the kernels' blocks.
+        {"cat\tdog\npick up\tlift\n", to_velkor,
+         "cat pick upon Cat cat pick upon Cat "
+         "cat pick upon Cat cat pick upon Cat "
+         "cat pick upon Cat cat pick upon Cat "
+         "cat pick upon Cat cat pick upon Cat ",
+         "dog pick upon Dog dog pick upon Dog "
+         "dog pick upon Dog dog pick upon Dog "
+         "dog pick upon Dog dog pick upon Dog "
+         "dog pick upon Dog dog pick upon Dog "},
     };
     for (const auto& c : cases) {
         const vocabulary words = vocabulary::parse(c.vocabulary);
