@@ -19,8 +19,9 @@ namespace velkor::engine {
 template <class Rules>
 char* write_translation(const unsigned char* letters, std::size_t length, const keyword_index::entry& found, char* out)
 {
-    // A value starts with a lower-case letter, which takes the case bit of the word's first letter.
-    const auto first = static_cast<char>((found.value[0] & ~case_bit) | (letters[0] & case_bit));
+    // A value starts with a lower-case letter, which takes the case bit of the word's first letter: flipped
+    // where that letter's is clear.
+    const auto first = static_cast<char>(found.value[0] ^ (~letters[0] & case_bit));
     if (Rules::keep_capitals && length >= 2 && word_blocks::in_capitals(letters, length)) {
         // Eight bytes at a time, without a loop over letters.
         for (std::size_t k = 0; k < sizeof found.value; k += sizeof(std::uint64_t)) {
