@@ -82,6 +82,16 @@ TEST(OwnVocabulary, FollowsThePipelineRules)
         // A key that begins phrases, in each case, where the text goes on as a phrase does and where it does not.
         {"to\tzo\nto be\tzobi\nto bed\tzobedro\n", to_velkor, "To be, TO BE, to bed, tO, to, To to: TO, to bee, to box",
          "Zobi, ZOBI, zobedro, zo, zo, Zo zo: ZO, zo bee, zo box"},
+        // A phrase begun but not matched between translations, long enough a text for the kernels' blocks.
+        {"cat\tdog\npick up\tlift\n", to_velkor,
+         "cat pick upon Cat cat pick upon Cat "
+         "cat pick upon Cat cat pick upon Cat "
+         "cat pick upon Cat cat pick upon Cat "
+         "cat pick upon Cat cat pick upon Cat ",
+         "dog pick upon Dog dog pick upon Dog "
+         "dog pick upon Dog dog pick upon Dog "
+         "dog pick upon Dog dog pick upon Dog "
+         "dog pick upon Dog dog pick upon Dog "},
     };
     for (const auto& c : cases) {
         const vocabulary words = vocabulary::parse(c.vocabulary);

@@ -93,7 +93,7 @@ public:
             return nullptr;
         const block first = word_blocks::block_of(word, 0, length);
         const std::uint64_t h = word_blocks::hash(first, length);
-        if ((present_[present_word(h)] & present_bit(h)) == 0)
+        if (((present_[present_word(h)] >> present_bit_number(h)) & 1) == 0)
             return nullptr;
         const block second = word_blocks::block_of(word, 1, length);
         for (std::size_t k = slot_of(h);; k = (k + 1) % slot_count) {
@@ -143,7 +143,9 @@ private:
     }
 
     static constexpr std::size_t present_word(std::uint64_t h) { return static_cast<std::size_t>(h >> 54); }
-    static constexpr std::uint64_t present_bit(std::uint64_t h) { return std::uint64_t{1} << ((h >> 48) % 64); }
+    // The filter's bit of a hash within its word: tested by a shift rather than by a mask made for it.
+    static constexpr unsigned present_bit_number(std::uint64_t h) { return static_cast<unsigned>(h >> 48) % 64; }
+    static constexpr std::uint64_t present_bit(std::uint64_t h) { return std::uint64_t{1} << present_bit_number(h); }
     static constexpr std::size_t slot_of(std::uint64_t h) { return static_cast<std::size_t>(h >> 52) % slot_count; }
 
     std::array<entry, keyword_count + 1> entries_{};

@@ -26,12 +26,14 @@ using key = std::array<block, max_key_blocks>;
 
 inline constexpr block case_bits = each_byte(case_bit);
 
-// The bytes of a key of each length.
-inline constexpr std::array<key, max_key_letters + 1> key_masks = [] {
-    std::array<key, max_key_letters + 1> masks{};
+// The bytes of a key of each length in each of its blocks: key_masks[k][n] for block k of n bytes. Block by
+// block, so that a lookup finds a block's mask by the length times the size of a block, which an address can
+// scale by.
+inline constexpr std::array<std::array<block, max_key_letters + 1>, max_key_blocks> key_masks = [] {
+    std::array<std::array<block, max_key_letters + 1>, max_key_blocks> masks{};
     for (std::size_t n = 0; n <= max_key_letters; ++n)
         for (std::size_t i = 0; i < n; ++i)
-            masks[n][i / block_size] |= block{0xFF} << (8 * (i % block_size));
+            masks[i / block_size][n] |= block{0xFF} << (8 * (i % block_size));
     return masks;
 }();
 
@@ -46,14 +48,14 @@ constexpr block bytes_of(const unsigned char* word, std::size_t k, std::size_t l
     } else {
         std::memcpy(&b, word + k * block_size, block_size);
     }
-    return b & key_masks[length][k];
+    return b & key_masks[k][length];
 }
 
 // Block `k` of the key of the `length` letters at `word`: the letters lowercased (the case bit set in every
 // byte of the word).
 constexpr block block_of(const unsigned char* word, std::size_t k, std::size_t length)
 {
-    return bytes_of(word, k, length) | (case_bits & key_masks[length][k]);
+    return bytes_of(word, k, length) | (case_bits & key_masks[k][length]);
 }
 
 // One multiply of the first block: the prefix and the length tell nearly every key apart.

@@ -19,8 +19,9 @@ namespace velkor::engine {
 template <class Rules>
 char* write_translation(const unsigned char* letters, std::size_t length, const keyword_index::entry& found, char* out)
 {
-    // A value starts with a lower-case letter, which takes the case bit of the word's first letter.
-    const auto first = static_cast<char>((found.value[0] & ~case_bit) | (letters[0] & case_bit));
+    // A value starts with a lower-case letter, which takes the case bit of the word's first letter: flipped
+    // where that letter's is clear.
+    const auto first = static_cast<char>(found.value[0] ^ (~letters[0] & case_bit));
     if (Rules::keep_capitals && length >= 2 && word_blocks::in_capitals(letters, length)) {
         // Eight bytes at a time, without a loop over letters.
         for (std::size_t k = 0; k < sizeof found.value; k += sizeof(std::uint64_t)) {
@@ -124,8 +125,17 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
     std::uint64_t open = 0;
     for (; static_cast<std::size_t>(end - p) >= width + lookahead; p += width) {
         const std::uint64_t bytes = blocks.template copy<Rules>(p, out + (p - in));
-        // The block before `copied` is in its place in the output.
-        const unsigned char* copied = p + width;
+        // The block is in its place in the output but after a translation that ends in it, at `in` (which only
+        // then is in the block): from there its text, which now goes elsewhere, is copied again as far as `to`,
+        // and past it as far as a step goes. Kept in no pointer of its own, which would cost the loop over the
+        // block's words a register; a gap copied before a phrase that is not found is copied again, the same.
+        const auto copy_gap = [&](const unsigned char* to) {
+            if (in < p)
+                return;
+            blocks.start_gap();
+            for (const unsigned char* at = in; at < to; at += Blocks::gap_width)
+                blocks.template copy_gap<Rules>(at, out + (at - in));
+        };
         const std::uint64_t follows_word_byte = (bytes << 1) | open;
         std::uint64_t starts = bytes & ~follows_word_byte;
         // Selected by masks rather than branched on, since whether a word crosses into the block is anyone's
@@ -140,31 +150,24 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
             if (found != nullptr && leaves_fast_path(*found)) [[unlikely]] {
                 if (may_match_at(*found, word_end)) {
                     // The text before the word is copied as it would be without a translation.
-                    for (; copied < word; copied += Blocks::gap_width)
-                        blocks.template copy_gap<Rules>(copied, out + (copied - in));
+                    copy_gap(word);
                     const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
                     if (step.out != nullptr) {
                         out = step.out;
                         in = step.in;
                         if (in != word_end)
                             return {in, out, nullptr, true};
-                        copied = word_end;
-                        blocks.start_gap();
                     }
                 }
             } else if (found != nullptr) {
-                for (; copied < word; copied += Blocks::gap_width)
-                    blocks.template copy_gap<Rules>(copied, out + (copied - in));
+                copy_gap(word);
                 out = write_translation<Rules>(word, length, *found, out + (word - in));
                 in = word_end;
-                copied = word_end;
-                blocks.start_gap();
             }
             word = p + std::countr_zero(starts);
             starts &= starts - 1;
         }
-        for (; copied < p + width; copied += Blocks::gap_width)
-            blocks.template copy_gap<Rules>(copied, out + (copied - in));
+        copy_gap(p + width);
         open = bytes >> (width - 1);
     }
     return {p, out + (p - in), open != 0 ? word : nullptr};
