@@ -4,7 +4,6 @@
 #include "platform/file_system.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -23,9 +22,10 @@ std::string printed(const char* format, double value)
     return {text, static_cast<std::size_t>(std::max(n, 0))};
 }
 
+// The nearest whole second, a half up, by truncation, so that the program loads no maths library.
 std::string minutes_and_seconds(double seconds)
 {
-    const auto whole = static_cast<unsigned long long>(std::llround(seconds));
+    const auto whole = static_cast<unsigned long long>(seconds + 0.5);
     std::string text = std::to_string(whole / 60) + ":";
     if (whole % 60 < 10)
         text += '0';
