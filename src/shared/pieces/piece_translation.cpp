@@ -24,6 +24,12 @@ constexpr std::int64_t in_turn_most = std::int64_t{2} << 20;
 // quarter of their pages.
 constexpr std::size_t in_turn_read_size = std::size_t{1} << 16;
 
+bool core_to_spare()
+{
+    static const bool spare = std::thread::hardware_concurrency() >= 2;
+    return spare;
+}
+
 void join(std::thread& writer, std::thread& reader)
 {
     writer.join();
@@ -59,12 +65,12 @@ piece_translation::translated_piece piece_translation::translate(platform::input
     return {into, converter_.feed({piece.bytes, static_cast<std::size_t>(piece.size)}, into, room_), false};
 }
 
+// The CPUs are counted (a file read from the system) only when there is something to overlap.
 void piece_translation::run(platform::input_file& input, const std::function<bool(std::string_view)>& deliver)
 {
-    static const bool core_to_spare = std::thread::hardware_concurrency() >= 2;
     const std::int64_t size = input.regular_size();
     const bool small_file = size >= 0 && size - input.position() <= in_turn_most;
-    if (!core_to_spare || small_file || !run_overlapped(input, deliver))
+    if (small_file || !core_to_spare() || !run_overlapped(input, deliver))
         run_in_turn(input, deliver);
 }
 
