@@ -27,6 +27,9 @@ TEST(ProgressLine, ShowsBytesRateShareAndTimeLeft)
         {3 * mib, 12 * mib, 1.5, false, "velkor-filter: 3145728 bytes (3.0 MiB), 2.0 MiB/s, 25%, 0:05 left"},
         {3 * mib, -1, 1.5, false, "velkor-filter: 3145728 bytes (3.0 MiB), 2.0 MiB/s"},
         {mib, 200 * mib, 1, false, "velkor-filter: 1048576 bytes (1.0 MiB), 1.0 MiB/s, 0%, 3:19 left"},
+        // The time left to the nearest second, a half up: 59.5 s is a minute, 59.25 s is 59 s.
+        {mib, 121 * mib / 2, 1, false, "velkor-filter: 1048576 bytes (1.0 MiB), 1.0 MiB/s, 1%, 1:00 left"},
+        {mib, 241 * mib / 4, 1, false, "velkor-filter: 1048576 bytes (1.0 MiB), 1.0 MiB/s, 1%, 0:59 left"},
         {0, 5000, 0.2, false, "velkor-filter: 0 bytes (0.0 MiB), 0.0 MiB/s, 0%"},
         {0, 0, 0.2, false, "velkor-filter: 0 bytes (0.0 MiB), 0.0 MiB/s, 100%"},
         {12 * mib, 12 * mib, 4, true, "velkor-filter: 12582912 bytes (12.0 MiB) in 4.00 s, 3.0 MiB/s"},

@@ -2,6 +2,21 @@
 
 #include <cstdlib>
 
+// The C library's header is C: its _Bool is a type of GCC's C++, not of clang's.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
+
+// What the CPU has and the system lets a program use, by the C library's name and the compiler's. The C library
+// has asked the CPU already, as it started; asking again, as the compiler's check does from a constructor of
+// its runtime, cost every start about 2 % of an empty run, each question a trap to the hypervisor in a virtual
+// machine.
+#if defined(CPU_FEATURE_ACTIVE)
+#define VELKOR_HAS_FEATURE(library_name, compiler_name) CPU_FEATURE_ACTIVE(library_name)
+#else
+#define VELKOR_HAS_FEATURE(library_name, compiler_name) __builtin_cpu_supports(compiler_name)
+#endif
+
 namespace velkor::engine {
 
 std::string_view kernel_name(kernel k)
@@ -32,16 +47,16 @@ std::optional<kernel> kernel_named(std::string_view name)
 bool runs_here(kernel k)
 {
 #if defined(__x86_64__)
-    const bool bit_instructions = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    const bool bit_instructions = VELKOR_HAS_FEATURE(BMI1, "bmi") && VELKOR_HAS_FEATURE(BMI2, "bmi2");
     switch (k) {
     case kernel::portable:
     case kernel::sse2:
         // Every x86-64 CPU has SSE2.
         return true;
     case kernel::avx2:
-        return __builtin_cpu_supports("avx2") && bit_instructions;
+        return VELKOR_HAS_FEATURE(AVX2, "avx2") && bit_instructions;
     case kernel::avx512:
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && bit_instructions;
+        return VELKOR_HAS_FEATURE(AVX512F, "avx512f") && VELKOR_HAS_FEATURE(AVX512BW, "avx512bw") && bit_instructions;
     case kernel::simd128:
         return false;
     }

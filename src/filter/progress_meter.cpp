@@ -4,7 +4,6 @@
 #include "platform/file_system.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -23,9 +22,13 @@ std::string printed(const char* format, double value)
     return {text, static_cast<std::size_t>(std::max(n, 0))};
 }
 
+// The nearest whole second, a half up, without the maths library, which the program would load for it alone:
+// the fraction, what truncation leaves, is exact.
 std::string minutes_and_seconds(double seconds)
 {
-    const auto whole = static_cast<unsigned long long>(std::llround(seconds));
+    auto whole = static_cast<unsigned long long>(seconds);
+    if (seconds - static_cast<double>(whole) >= 0.5)
+        ++whole;
     std::string text = std::to_string(whole / 60) + ":";
     if (whole % 60 < 10)
         text += '0';

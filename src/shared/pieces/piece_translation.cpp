@@ -7,6 +7,7 @@
 #include <exception>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace velkor {
 
@@ -20,9 +21,15 @@ constexpr std::size_t read_size = std::size_t{1} << 18;
 // about as long as translating 4 KB), than overlapping saves.
 constexpr std::int64_t in_turn_most = std::int64_t{2} << 20;
 
-// The calling thread alone reads pieces of this size, into the start of the same buffers, so that it touches a
+// The calling thread alone reads pieces of this size, into the start of the first pair, so that it touches a
 // quarter of their pages.
 constexpr std::size_t in_turn_read_size = std::size_t{1} << 16;
+
+bool core_to_spare()
+{
+    static const bool spare = std::thread::hardware_concurrency() >= 2;
+    return spare;
+}
 
 void join(std::thread& writer, std::thread& reader)
 {
@@ -35,10 +42,22 @@ void join(std::thread& writer, std::thread& reader)
 
 piece_translation::piece_translation(direction from, velkor::rules rules, const vocabulary* words)
     : converter_(make_translator(from, rules, words)), room_(converter_.output_bound(read_size)),
-      end_room_(converter_.output_bound(0)), pieces_{platform::make_aligned_buffer(read_size),
-                                                     platform::make_aligned_buffer(read_size)},
-      translations_{platform::make_aligned_buffer(room_ + end_room_), platform::make_aligned_buffer(room_ + end_room_)}
+      end_room_(converter_.output_bound(0)), pieces_{platform::make_aligned_buffer(read_size)},
+      translations_{platform::make_aligned_buffer(room_ + end_room_)}
 {}
+
+bool piece_translation::take_second_buffers()
+{
+    if (pieces_[1] && translations_[1])
+        return true;
+    platform::aligned_buffer piece = platform::try_make_aligned_buffer(read_size);
+    platform::aligned_buffer translation = platform::try_make_aligned_buffer(room_ + end_room_);
+    if (!piece || !translation)
+        return false;
+    pieces_[1] = std::move(piece);
+    translations_[1] = std::move(translation);
+    return true;
+}
 
 piece_translation::read_piece piece_translation::read_next(const platform::input_file& input, char* into,
                                                            std::size_t size)
@@ -59,12 +78,12 @@ piece_translation::translated_piece piece_translation::translate(platform::input
     return {into, converter_.feed({piece.bytes, static_cast<std::size_t>(piece.size)}, into, room_), false};
 }
 
+// The CPUs are counted (a file read from the system) only when there is something to overlap.
 void piece_translation::run(platform::input_file& input, const std::function<bool(std::string_view)>& deliver)
 {
-    static const bool core_to_spare = std::thread::hardware_concurrency() >= 2;
     const std::int64_t size = input.regular_size();
     const bool small_file = size >= 0 && size - input.position() <= in_turn_most;
-    if (!core_to_spare || small_file || !run_overlapped(input, deliver))
+    if (small_file || !core_to_spare() || !run_overlapped(input, deliver))
         run_in_turn(input, deliver);
 }
 
@@ -92,10 +111,12 @@ void piece_translation::run_in_turn(platform::input_file& input, const std::func
 // This thread translates; a writer delivers each translation while the next is made, and for a regular file
 // a reader reads the next piece meanwhile. Only a regular file is read ahead: a pipe or a terminal may keep
 // a reader waiting for good after the delivery has failed. False, having read nothing, when the system will
-// not start a thread.
+// not start a thread or give the second pair of buffers.
 bool piece_translation::run_overlapped(platform::input_file& input,
                                        const std::function<bool(std::string_view)>& deliver)
 {
+    if (!take_second_buffers())
+        return false;
     piece_handoff<char*> free_pieces;
     piece_handoff<char*> free_translations;
     piece_handoff<read_piece> read;

@@ -21,7 +21,8 @@ inline translator make_translator(direction from, velkor::rules rules, const voc
 // A translator with the memory to translate a stream a piece of at most 256 KiB at a time, taken when it is
 // made: each piece's translation is handed on as soon as it is made, so that memory stays flat and text from
 // a pipe comes out as it arrives. Where the CPU has a core to spare, the pieces are handed on by a thread of
-// their own while the next is translated, and a regular file is read ahead by another; a small regular file,
+// their own while the next is translated, and a regular file is read ahead by another, with a second pair of
+// buffers taken the first time (without them, the calling thread translates alone); a small regular file,
 // with little to overlap, is translated by the calling thread alone, in smaller pieces.
 class piece_translation {
 public:
@@ -52,12 +53,14 @@ private:
     translated_piece translate(platform::input_file& input, const read_piece& piece, char* into);
     void run_in_turn(platform::input_file& input, const std::function<bool(std::string_view)>& deliver);
     bool run_overlapped(platform::input_file& input, const std::function<bool(std::string_view)>& deliver);
+    // The buffers that only overlapping uses, taken on its first run; false when memory is short.
+    bool take_second_buffers();
 
     translator converter_;
     // A translation's room: a piece's feed, and after it the text's end, which finish() writes.
     std::size_t room_;
     std::size_t end_room_;
-    // One to translate while the other is read or delivered.
+    // One to translate while the other is read or delivered; the calling thread alone uses the first.
     std::array<platform::aligned_buffer, 2> pieces_;
     std::array<platform::aligned_buffer, 2> translations_;
 };

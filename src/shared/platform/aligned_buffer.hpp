@@ -22,4 +22,10 @@ inline aligned_buffer make_aligned_buffer(std::size_t size)
     return aligned_buffer(static_cast<char*>(::operator new[](size, buffer_alignment)));
 }
 
+// The same, or null when memory is short.
+inline aligned_buffer try_make_aligned_buffer(std::size_t size)
+{
+    return aligned_buffer(static_cast<char*>(::operator new[](size, buffer_alignment, std::nothrow)));
+}
+
 }  // namespace velkor::platform
