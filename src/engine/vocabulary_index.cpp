@@ -285,9 +285,6 @@ bool vocabulary_index::fill_groups(fixed_array<std::uint32_t>& entry_of)
     return true;
 }
 
-// A group whose plain key that is the word alone has a value short enough is followed by an entry of the fast
-// path for that key: the group's entry moves to the end of the entries, that one after it, and its slot follows
-// it there. Such groups are few, the entries of the common words that begin phrases.
 // The finer filter of a group's phrases, which all begin with its plain key that is the word alone: a key ends
 // with a word byte, so that two bytes at least follow its first word.
 vocabulary_index::key vocabulary_index::fine_followers(const key_group& keys) const
@@ -306,6 +303,9 @@ vocabulary_index::key vocabulary_index::fine_followers(const key_group& keys) co
     return filter;
 }
 
+// A group whose plain key that is the word alone has a value short enough is followed by an entry of the fast
+// path for that key: the group's entry moves to the end of the entries, that one after it, and its slot follows
+// it there. Such groups are few, the entries of the common words that begin phrases.
 void vocabulary_index::add_word_translations()
 {
     const std::size_t entries = entries_.size();
@@ -323,8 +323,7 @@ void vocabulary_index::add_word_translations()
         hold_value(entries_[moved + 1], value);
         const entry& group = entries_[moved];
         entries_[e] = entry{};
-        const std::uint64_t top = word_blocks::hash(group.letters[0], size_of(group.letters)) >> (slot_shift_ - 4);
-        std::size_t k = top >> 4;
+        std::size_t k = lookup().top_of(group.letters[0], size_of(group.letters)) >> 4;
         while (slots_[k] != e)
             k = (k + 1) & (slots_.size() - 1);
         slots_[k] = moved;
@@ -334,7 +333,7 @@ void vocabulary_index::add_word_translations()
 std::pair<std::uint32_t, bool> vocabulary_index::enter(const unsigned char* word, std::size_t length)
 {
     const key letters = {word_blocks::block_of(word, 0, length), word_blocks::block_of(word, 1, length)};
-    const std::uint64_t top = word_blocks::hash(letters[0], length) >> (slot_shift_ - 4);
+    const std::uint64_t top = lookup().top_of(letters[0], length);
     present_[top >> 6] |= std::uint64_t{1} << (top & 63);
     std::size_t k = top >> 4;
     for (; slots_[k] != 0; k = (k + 1) & (slots_.size() - 1)) {

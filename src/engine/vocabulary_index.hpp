@@ -129,7 +129,7 @@ public:
         // What the blocks look up: the entry for the word of `length` bytes at `word`, or null, but for a word
         // that begins phrases, none of which the two bytes after the word let match, the entry of its key that
         // is the word alone, the fast path's when it has one, or null when it has none. Reads max_key_letters
-        // bytes at `word`, whatever follows the word, and the two bytes after the word.
+        // bytes at `word`, whatever follows the word, and the three bytes after the word.
         const entry* find(const unsigned char* word, std::size_t length) const { return look_up<true>(word, length); }
 
         // The entry for the word of `length` bytes at `word`, or null; reads max_key_letters bytes at `word`,
@@ -139,13 +139,19 @@ public:
             return look_up<false>(word, length);
         }
 
+        // The top bits of the hash of a word's first block: a slot's number, and four more, which with it pick a
+        // bit of the filter.
+        std::uint64_t top_of(block first, std::size_t length) const
+        {
+            return word_blocks::hash(first, length) >> filter_shift;
+        }
+
         template <bool past_ruled_out_phrases>
         const entry* look_up(const unsigned char* word, std::size_t length) const
         {
             const std::size_t compared = length < max_key_letters ? length : max_key_letters;
             const block first = word_blocks::block_of(word, 0, compared);
-            // The hash's top bits: a slot's number, and four more, which with it pick a bit of the filter.
-            const std::uint64_t top = word_blocks::hash(first, compared) >> filter_shift;
+            const std::uint64_t top = top_of(first, compared);
             if ((present[top >> 6] & (std::uint64_t{1} << (top & 63))) == 0)
                 return nullptr;
             const block second = word_blocks::block_of(word, 1, compared);
