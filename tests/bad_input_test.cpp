@@ -185,24 +185,31 @@ TEST_F(BadInput, FilesThePermissionsShutOut)
     ::chmod((dir / "read-only.txt").c_str(), 0444);
     fs::create_directory(dir / "shut");
     ::chmod((dir / "shut").c_str(), 0555);
+    // nobody may not reach the build's folder, as in a checkout in a private temporary folder: it runs a copy of
+    // velkor, in the folder it owns.
+    std::string program = VELKOR_BINARY;
     if (as_root) {
+        fs::copy_file(VELKOR_BINARY, dir / "velkor");
+        program = (dir / "velkor").string();
         for (const fs::path& file :
              {dir.path(), dir / "in.txt", dir / "locked.txt", dir / "read-only.txt", dir / "shut"})
             ASSERT_EQ(::chown(file.c_str(), nobody, nobody), 0) << file;
     }
     const std::set<std::string> before = names();
-    const run_options as_user{.unprivileged = as_root};
+    const auto run_as_user = [&](const std::vector<std::string>& args) {
+        return run_program(program, args, dir.path(), run_options{.unprivileged = as_root});
+    };
 
-    run_result r = run({"locked.txt", "out.txt"}, as_user);
+    run_result r = run_as_user({"locked.txt", "out.txt"});
     EXPECT_EQ(r.out, cannot_read("locked.txt"));
     EXPECT_EQ(r.status, 1);
     for (const std::string name : {"read-only.txt", "shut/out.txt"}) {
-        r = run({"in.txt", name}, as_user);
+        r = run_as_user({"in.txt", name});
         EXPECT_EQ(r.out, cannot_write(name) + conversion());
         EXPECT_EQ(r.status, 1);
     }
     // The folder itself is writable: a new output is created as usual.
-    r = run({"in.txt", "new.txt"}, as_user);
+    r = run_as_user({"in.txt", "new.txt"});
     EXPECT_EQ(r.out, conversion());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(dir / "new.txt"), translation);
