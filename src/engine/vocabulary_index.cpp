@@ -53,6 +53,22 @@ struct key_shape {
     bool letters_alone;
 };
 
+// The bytes of a key that its entry is entered by: its first word, as far as the compare.
+std::size_t entered_size(const key_shape& shape)
+{
+    return std::min(shape.first_word, vocabulary_index::max_key_letters);
+}
+
+// A key read ahead of its entering: whether it can match, its shape, and the top of its hash.
+struct upcoming_key {
+    bool matches;
+    key_shape shape;
+    std::uint64_t top;
+};
+
+// How many keys ahead memory is asked for.
+constexpr std::size_t keys_ahead = 8;
+
 key_shape shape_of(std::string_view key)
 {
     std::size_t first = 0;
@@ -147,18 +163,39 @@ bool vocabulary_index::build()
 
     // Until the entries are filled, an entry's value holds its first row, and its kind tells whether it holds a
     // group: its word is no key of ASCII letters alone shorter than the compare, or begins a longer key.
-    for (std::size_t row = 0; row < words.size(); ++row) {
+    // A key's slot and filter bit lie anywhere: they are asked of memory keys_ahead keys before the key is
+    // entered, so that the waits for memory overlap rather than follow one another.
+    std::array<upcoming_key, keys_ahead> upcoming{};
+    const auto look_ahead = [&](std::size_t row) {
         const std::string_view key = words.key(row, from);
-        if (!can_match(key)) {
-            entry_of.push_back(0);
-            continue;
-        }
-        const key_shape shape = shape_of(key);
+        upcoming_key& next = upcoming[row % keys_ahead];
+        next.matches = can_match(key);
+        if (!next.matches)
+            return;
+        next.shape = shape_of(key);
         // A key may be read a compare's width on, into the bytes after it: its value, the next pair, or the
         // zero bytes past the last value.
         static_assert(vocabulary::value_block >= max_key_letters);
+        const std::size_t entered = entered_size(next.shape);
+        next.top = lookup().top_of(
+            word_blocks::block_of(reinterpret_cast<const unsigned char*>(key.data()), 0, entered), entered);
+        __builtin_prefetch(&slots_[next.top >> 4]);
+        __builtin_prefetch(&present_[next.top >> 6]);
+    };
+    for (std::size_t row = 0; row < std::min(keys_ahead, words.size()); ++row)
+        look_ahead(row);
+    for (std::size_t row = 0; row < words.size(); ++row) {
+        const upcoming_key now = upcoming[row % keys_ahead];
+        if (row + keys_ahead < words.size())
+            look_ahead(row + keys_ahead);
+        if (!now.matches) {
+            entry_of.push_back(0);
+            continue;
+        }
+        const key_shape& shape = now.shape;
+        const std::string_view key = words.key(row, from);
         const auto [number, fresh]
-            = enter(reinterpret_cast<const unsigned char*>(key.data()), std::min(shape.first_word, max_key_letters));
+            = enter(reinterpret_cast<const unsigned char*>(key.data()), entered_size(shape), now.top);
         entry& made = entries_[number];
         const bool plain = key.size() < max_key_letters && shape.letters_alone;
         if (fresh) {
@@ -330,10 +367,9 @@ void vocabulary_index::add_word_translations()
     }
 }
 
-std::pair<std::uint32_t, bool> vocabulary_index::enter(const unsigned char* word, std::size_t length)
+std::pair<std::uint32_t, bool> vocabulary_index::enter(const unsigned char* word, std::size_t length, std::uint64_t top)
 {
     const key letters = {word_blocks::block_of(word, 0, length), word_blocks::block_of(word, 1, length)};
-    const std::uint64_t top = lookup().top_of(letters[0], length);
     present_[top >> 6] |= std::uint64_t{1} << (top & 63);
     std::size_t k = top >> 4;
     for (; slots_[k] != 0; k = (k + 1) & (slots_.size() - 1)) {

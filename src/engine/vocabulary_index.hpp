@@ -220,8 +220,9 @@ private:
     bool fill_groups(fixed_array<std::uint32_t>& entry_of);
     void add_word_translations();
     key fine_followers(const key_group& keys) const;
-    // The entry of the `length` bytes at `word`, which may be read max_key_letters bytes on, and whether it is new.
-    std::pair<std::uint32_t, bool> enter(const unsigned char* word, std::size_t length);
+    // The entry of the `length` bytes at `word`, which may be read max_key_letters bytes on, whose hash has the
+    // top `top`, and whether it is new.
+    std::pair<std::uint32_t, bool> enter(const unsigned char* word, std::size_t length, std::uint64_t top);
 
     const vocabulary& words_;
     direction from_;
