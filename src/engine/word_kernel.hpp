@@ -15,25 +15,23 @@
 namespace velkor::engine {
 
 // Writes at `out` the translation `found` of the `length` letters at `letters`, whose case it takes as the
-// rules say; `letters` may be `out` itself. Writes the whole of found.value, and returns the translation's end.
+// classic rules say; `letters` may be `out` itself. Writes up to keyword_index::longest_value bytes, and returns
+// the translation's end.
 template <class Rules>
-char* write_translation(const unsigned char* letters, std::size_t length, const keyword_index::entry& found, char* out)
+char* write_translation(const unsigned char* letters, std::size_t /*length*/, const keyword_index::entry& found,
+                        char* out)
 {
+    static_assert(!Rules::keep_capitals, "the built-in index serves the classic rules");
     // A value starts with a lower-case letter, which takes the case bit of the word's first letter: flipped
     // where that letter's is clear.
-    const auto first = static_cast<char>(found.value[0] ^ (~letters[0] & case_bit));
-    if (Rules::keep_capitals && length >= 2 && word_blocks::in_capitals(letters, length)) {
-        // Eight bytes at a time, without a loop over letters.
-        for (std::size_t k = 0; k < sizeof found.value; k += sizeof(std::uint64_t)) {
-            std::uint64_t b = 0;
-            std::memcpy(&b, found.value + k, sizeof b);
-            b = to_upper(b);
-            std::memcpy(out + k, &b, sizeof b);
-        }
-        return out + found.value_size;
+    const auto flip = static_cast<char>(~letters[0] & case_bit);
+    if (found.holds_value()) {
+        // The value and its size byte, past which the translation's end lies.
+        std::memcpy(out, found.value, keyword_index::held_value + 1);
+    } else [[unlikely]] {
+        std::memcpy(out, found.value_bytes(), keyword_index::longest_value);
     }
-    std::memcpy(out, found.value, sizeof found.value);
-    *out = first;
+    *out = static_cast<char>(*out ^ flip);
     return out + found.value_size;
 }
 
