@@ -39,18 +39,38 @@ public:
     using key = word_blocks::key;
     static constexpr std::size_t max_key_letters = word_blocks::max_key_letters;
 
-    // What a key translates to, on a cache line of its own. The value is followed by zeros up to its array's
-    // end, so that it can be copied in one fixed-size move.
-    struct alignas(64) entry {
-        key letters{};
-        char value[32] = {};
-        std::size_t value_size = 0;
+    // The most bytes a value may have, and a translation writes.
+    static constexpr std::size_t longest_value = 32;
+    // The values that an entry holds itself: all but a few, so that an entry fills half a cache line and the
+    // table, looked up at random in a text where nearly every word is a key, stays in the first-level cache.
+    static constexpr std::size_t held_value = 15;
 
-        std::string_view translation() const { return {value, value_size}; }
+    // What a key translates to. The value is followed by zeros up to the size byte, so that the two can be
+    // copied in one 16-byte move. A longer value is held, followed by zeros, in the whole of an entry of its own
+    // after the others, which no slot finds; the value then holds how many entries on that one is.
+    struct alignas(32) entry {
+        key letters{};
+        char value[held_value] = {};
+        std::uint8_t value_size = 0;
+
+        bool holds_value() const { return value_size <= held_value; }
+        // The value's bytes, with zeros after them as far as longest_value.
+        const char* value_bytes() const
+        {
+            if (holds_value())
+                return value;
+            const auto on = static_cast<std::size_t>(static_cast<unsigned char>(value[0]))
+                | static_cast<std::size_t>(static_cast<unsigned char>(value[1])) << 8;
+            return reinterpret_cast<const char*>(this + on);
+        }
+        std::string_view translation() const { return {value_bytes(), value_size}; }
     };
+    static_assert(sizeof(entry) == 2 * sizeof(key) && offsetof(entry, value_size) == held_value + sizeof(key));
+    static_assert(sizeof(entry) == longest_value, "a long value is held in one entry");
 
     explicit consteval keyword_index(direction from)
     {
+        pending_values long_values;
         for (std::size_t row = 0; row < keyword_count; ++row) {
             const std::string_view word = column(row, from);
             if (!is_letters_only(word))
@@ -58,7 +78,7 @@ public:
             if (word.size() > max_key_letters)
                 table_does_not_fit("a vocabulary word is too long to be indexed");
             const std::string_view value = column(row, other(from));
-            if (value.size() > sizeof(entry::value))
+            if (value.size() > longest_value)
                 table_does_not_fit("a vocabulary value is too long to be stored");
             if (!is_lower_letter(value[0]))
                 table_does_not_fit("a vocabulary value must start with a lower-case letter, which a capital raises");
@@ -74,8 +94,11 @@ public:
             if (slots_[k] == 0) {
                 entry& e = entries_[++entry_count_];
                 e.letters = letters;
-                std::copy(value.begin(), value.end(), e.value);
-                e.value_size = value.size();
+                e.value_size = static_cast<std::uint8_t>(value.size());
+                if (value.size() <= held_value)
+                    std::copy(value.begin(), value.end(), e.value);
+                else
+                    long_values.push(value, entry_count_);
                 slots_[k] = static_cast<std::uint16_t>(entry_count_);
                 growth_ = std::max(growth_, (value.size() + word.size() - 1) / word.size());
             }
@@ -83,6 +106,15 @@ public:
         }
         if (2 * entry_count_ > slot_count)
             table_does_not_fit("the index is too small for the vocabulary");
+        for (std::size_t n = 0; n < long_values.count; ++n) {
+            const std::size_t held_at = entry_count_ + 1 + n;
+            const std::size_t on = held_at - long_values.owners[n];
+            if (held_at >= entries_.size() || on > 0xFFFF)
+                table_does_not_fit("the index has no room for the long values");
+            entries_[long_values.owners[n]].value[0] = static_cast<char>(on & 0xFF);
+            entries_[long_values.owners[n]].value[1] = static_cast<char>(on >> 8);
+            entries_[held_at] = holding(long_values.values[n]);
+        }
     }
 
     // The entry for the `length` letters at `word`, in either case, or null. `word` must have max_key_letters
@@ -142,13 +174,42 @@ private:
         return !s.empty() && std::all_of(s.begin(), s.end(), is_lower_letter);
     }
 
+    // The long values met while the keys are entered, and the entries they belong to, until the keys are in.
+    struct pending_values {
+        std::array<std::string_view, 16> values{};
+        std::array<std::size_t, 16> owners{};
+        std::size_t count = 0;
+
+        constexpr void push(std::string_view value, std::size_t owner)
+        {
+            if (count == values.size())
+                table_does_not_fit("the vocabulary has too many long values");
+            values[count] = value;
+            owners[count++] = owner;
+        }
+    };
+
+    // An entry whose bytes are `value` and zeros: its letters the first sixteen, little-endian.
+    static constexpr entry holding(std::string_view value)
+    {
+        unsigned char bytes[longest_value] = {};
+        std::copy(value.begin(), value.end(), bytes);
+        entry e;
+        for (std::size_t k = 0; k < e.letters.size(); ++k)
+            e.letters[k] = word_blocks::bytes_of(bytes, k, max_key_letters);
+        std::copy(bytes + sizeof(key), bytes + sizeof(key) + held_value, e.value);
+        e.value_size = bytes[longest_value - 1];
+        return e;
+    }
+
     static constexpr std::size_t present_word(std::uint64_t h) { return static_cast<std::size_t>(h >> 54); }
     // The filter's bit of a hash within its word: tested by a shift rather than by a mask made for it.
     static constexpr unsigned present_bit_number(std::uint64_t h) { return static_cast<unsigned>(h >> 48) % 64; }
     static constexpr std::uint64_t present_bit(std::uint64_t h) { return std::uint64_t{1} << present_bit_number(h); }
     static constexpr std::size_t slot_of(std::uint64_t h) { return static_cast<std::size_t>(h >> 52) % slot_count; }
 
-    std::array<entry, keyword_count + 1> entries_{};
+    // Entry 0 is none's; room for the long values after the keys'.
+    std::array<entry, keyword_count + 1 + 16> entries_{};
     std::array<std::uint64_t, present_bits / 64> present_{};
     std::array<std::uint16_t, slot_count> slots_{};  // an entry's index; 0, which no entry has, is empty
     std::size_t entry_count_ = 0;

@@ -64,7 +64,8 @@ char* write_translation(const unsigned char* letters, std::size_t length, const 
 {
     static_assert(sizeof(vocabulary_index::entry) - offsetof(vocabulary_index::entry, value) == 16);
     constexpr std::size_t held = 2 * sizeof(std::uint64_t);
-    if (length >= 2 && word_blocks::in_capitals(letters, length)) {
+    // Most words have a small second letter, which one byte tells; a word of one letter is never in capitals.
+    if ((letters[1] & case_bit) == 0 && length >= 2 && word_blocks::in_capitals(letters, length)) {
         // Eight bytes at a time, without a loop over letters.
         for (std::size_t k = 0; k < held; k += sizeof(std::uint64_t)) {
             std::uint64_t b = 0;

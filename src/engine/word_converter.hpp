@@ -36,8 +36,8 @@ public:
 
     // The most bytes a feed() or finish() call writes past the end of the output it returns: a block of the
     // widest kernel copied at the end, and a translation's whole value array.
-    static constexpr std::size_t write_ahead = widest_block + sizeof(keyword_index::entry::value);
-    static_assert(sizeof(keyword_index::entry::value) == vocabulary::value_block);
+    static constexpr std::size_t write_ahead = widest_block + keyword_index::longest_value;
+    static_assert(keyword_index::longest_value == vocabulary::value_block);
 
     // The room one feed() or finish() call may need in its output buffer for `input_size` bytes of input; the
     // largest size_t when that is more than a size_t holds.

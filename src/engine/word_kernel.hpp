@@ -15,25 +15,23 @@
 namespace velkor::engine {
 
 // Writes at `out` the translation `found` of the `length` letters at `letters`, whose case it takes as the
-// rules say; `letters` may be `out` itself. Writes the whole of found.value, and returns the translation's end.
+// classic rules say; `letters` may be `out` itself. Writes up to keyword_index::longest_value bytes, and returns
+// the translation's end.
 template <class Rules>
-char* write_translation(const unsigned char* letters, std::size_t length, const keyword_index::entry& found, char* out)
+char* write_translation(const unsigned char* letters, std::size_t /*length*/, const keyword_index::entry& found,
+                        char* out)
 {
+    static_assert(!Rules::keep_capitals, "the built-in index serves the classic rules");
     // A value starts with a lower-case letter, which takes the case bit of the word's first letter: flipped
     // where that letter's is clear.
-    const auto first = static_cast<char>(found.value[0] ^ (~letters[0] & case_bit));
-    if (Rules::keep_capitals && length >= 2 && word_blocks::in_capitals(letters, length)) {
-        // Eight bytes at a time, without a loop over letters.
-        for (std::size_t k = 0; k < sizeof found.value; k += sizeof(std::uint64_t)) {
-            std::uint64_t b = 0;
-            std::memcpy(&b, found.value + k, sizeof b);
-            b = to_upper(b);
-            std::memcpy(out + k, &b, sizeof b);
-        }
-        return out + found.value_size;
+    const auto flip = static_cast<char>(~letters[0] & case_bit);
+    if (found.holds_value()) {
+        // The value and its size byte, past which the translation's end lies.
+        std::memcpy(out, found.value, keyword_index::held_value + 1);
+    } else [[unlikely]] {
+        std::memcpy(out, found.value_bytes(), keyword_index::longest_value);
     }
-    std::memcpy(out, found.value, sizeof found.value);
-    *out = first;
+    *out = static_cast<char>(*out ^ flip);
     return out + found.value_size;
 }
 
@@ -126,15 +124,19 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
     for (; static_cast<std::size_t>(end - p) >= width + lookahead; p += width) {
         const std::uint64_t bytes = blocks.template copy<Rules>(p, out + (p - in));
         // The block is in its place in the output but after a translation that ends in it, at `in` (which only
-        // then is in the block): from there its text, which now goes elsewhere, is copied again as far as `to`,
-        // and past it as far as a step goes. Kept in no pointer of its own, which would cost the loop over the
-        // block's words a register; a gap copied before a phrase that is not found is copied again, the same.
-        const auto copy_gap = [&](const unsigned char* to) {
-            if (in < p)
-                return;
+        // then is in the block): the text after a translation, which now goes elsewhere, is copied again at
+        // once, a gap step of it, which is usually as far as the next word that is translated, and again from
+        // `in` as far as `to` when that is further. How far it is copied is kept in no pointer of its own, which
+        // would cost the loop over the block's words a register.
+        const auto copy_gap_on = [&](const unsigned char* to) {
             blocks.start_gap();
             for (const unsigned char* at = in; at < to; at += Blocks::gap_width)
                 blocks.template copy_gap<Rules>(at, out + (at - in));
+        };
+        const auto copy_gap_after = [&](const unsigned char* translated_end) {
+            in = translated_end;
+            blocks.start_gap();
+            blocks.template copy_gap<Rules>(in, out);
         };
         const std::uint64_t follows_word_byte = (bytes << 1) | open;
         std::uint64_t starts = bytes & ~follows_word_byte;
@@ -147,27 +149,31 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
             const unsigned char* const word_end = p + std::countr_zero(ends);
             const auto length = static_cast<std::size_t>(word_end - word);
             const typename Index::entry* const found = lookup.find(word, length);
-            if (found != nullptr && leaves_fast_path(*found)) [[unlikely]] {
-                if (may_match_at(*found, word_end)) {
-                    // The text before the word is copied as it would be without a translation.
-                    copy_gap(word);
-                    const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
-                    if (step.out != nullptr) {
-                        out = step.out;
-                        in = step.in;
-                        if (in != word_end)
-                            return {in, out, nullptr, true};
+            if (found != nullptr) {
+                // The text before the word is copied as it would be without a translation: the gap after the
+                // last one, when that is in this block and the first step did not reach the word.
+                if (static_cast<std::size_t>(word - in) > Blocks::gap_width && in >= p)
+                    copy_gap_on(word);
+                if (leaves_fast_path(*found)) [[unlikely]] {
+                    if (may_match_at(*found, word_end)) {
+                        const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
+                        if (step.out != nullptr) {
+                            out = step.out;
+                            copy_gap_after(step.in);
+                            if (in != word_end)
+                                return {in, out, nullptr, true};
+                        }
                     }
+                } else {
+                    out = write_translation<Rules>(word, length, *found, out + (word - in));
+                    copy_gap_after(word_end);
                 }
-            } else if (found != nullptr) {
-                copy_gap(word);
-                out = write_translation<Rules>(word, length, *found, out + (word - in));
-                in = word_end;
             }
             word = p + std::countr_zero(starts);
             starts &= starts - 1;
         }
-        copy_gap(p + width);
+        if (in >= p && static_cast<std::size_t>(p + width - in) > Blocks::gap_width)
+            copy_gap_on(p + width);
         open = bytes >> (width - 1);
     }
     return {p, out + (p - in), open != 0 ? word : nullptr};
