@@ -159,9 +159,11 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
                         const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
                         if (step.out != nullptr) {
                             out = step.out;
-                            copy_gap_after(step.in);
-                            if (in != word_end)
-                                return {in, out, nullptr, true};
+                            // A phrase that runs past its first word may end too near the text's end for a
+                            // gap step to be read after it, and ends the call anyway.
+                            if (step.in != word_end)
+                                return {step.in, out, nullptr, true};
+                            copy_gap_after(word_end);
                         }
                     }
                 } else {
