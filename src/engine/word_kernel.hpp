@@ -37,8 +37,8 @@ char* write_translation(const unsigned char* letters, std::size_t /*length*/, co
 
 // The way off the fast path, for an index whose entries may stand for phrases: a word whose entry holds a group
 // of keys, the longest of which that matches is translated, if any. Kept out of line, so that the fast path
-// keeps its registers. The lookup gives such an entry only where the text after the word lets a key of the
-// group match, since the words that begin phrases are often common ones.
+// keeps its registers; and taken only when the text after the word, which ends at `word_end`, lets a key of
+// the group match, since the words that begin phrases are often common ones.
 inline bool leaves_fast_path(const keyword_index::entry& /*found*/)
 {
     return false;
@@ -47,6 +47,19 @@ inline bool leaves_fast_path(const keyword_index::entry& /*found*/)
 inline bool leaves_fast_path(const vocabulary_index::entry& found)
 {
     return found.in_group();
+}
+
+// Whether a key of the group of `found` may match at the word that ends at `word_end`. The lookup gives a
+// group's entry only where one may, so this always holds there; the test stays because GCC lays the block loop
+// out better with it, measured about 1.5% faster on prose and "go ".
+inline bool may_match_at(const keyword_index::entry& /*found*/, const unsigned char* /*word_end*/)
+{
+    return false;
+}
+
+inline bool may_match_at(const vocabulary_index::entry& found, const unsigned char* word_end)
+{
+    return found.has_word_key() || found.phrase_may_match_at(word_end);
 }
 
 // Where a phrase's translation ends in the text and in the output; a null output when no key matched.
@@ -144,14 +157,16 @@ block_progress translate_blocks(const unsigned char* p, const unsigned char* end
                 if (static_cast<std::size_t>(word - in) > Blocks::gap_width && in >= p)
                     copy_gap_on(word);
                 if (leaves_fast_path(*found)) [[unlikely]] {
-                    const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
-                    if (step.out != nullptr) {
-                        out = step.out;
-                        // A phrase that runs past its first word may end too near the text's end for a gap
-                        // step to be read after it, and ends the call anyway.
-                        if (step.in != word_end)
-                            return {step.in, out, nullptr, true};
-                        copy_gap_after(word_end);
+                    if (may_match_at(*found, word_end)) {
+                        const phrase_step step = translate_phrase(index, *found, word, end, out + (word - in));
+                        if (step.out != nullptr) {
+                            out = step.out;
+                            // A phrase that runs past its first word may end too near the text's end for a
+                            // gap step to be read after it, and ends the call anyway.
+                            if (step.in != word_end)
+                                return {step.in, out, nullptr, true};
+                            copy_gap_after(word_end);
+                        }
                     }
                 } else {
                     out = write_translation<Rules>(word, length, *found, out + (word - in));
