@@ -174,10 +174,20 @@ private:
         return !s.empty() && std::all_of(s.begin(), s.end(), is_lower_letter);
     }
 
+    // The most long values either direction has: the rows with a word of either column too long to be held.
+    static constexpr std::size_t most_long_values = [] {
+        std::size_t count = 0;
+        for (std::size_t row = 0; row < keyword_count; ++row)
+            if (std::max(std::string_view(keywords[row].english).size(), std::string_view(keywords[row].velkor).size())
+                > held_value)
+                ++count;
+        return count;
+    }();
+
     // The long values met while the keys are entered, and the entries they belong to, until the keys are in.
     struct pending_values {
-        std::array<std::string_view, 16> values{};
-        std::array<std::size_t, 16> owners{};
+        std::array<std::string_view, most_long_values> values{};
+        std::array<std::size_t, most_long_values> owners{};
         std::size_t count = 0;
 
         constexpr void push(std::string_view value, std::size_t owner)
@@ -209,7 +219,7 @@ private:
     static constexpr std::size_t slot_of(std::uint64_t h) { return static_cast<std::size_t>(h >> 52) % slot_count; }
 
     // Entry 0 is none's; room for the long values after the keys'.
-    std::array<entry, keyword_count + 1 + 16> entries_{};
+    std::array<entry, keyword_count + 1 + most_long_values> entries_{};
     std::array<std::uint64_t, present_bits / 64> present_{};
     std::array<std::uint16_t, slot_count> slots_{};  // an entry's index; 0, which no entry has, is empty
     std::size_t entry_count_ = 0;
