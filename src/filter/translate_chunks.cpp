@@ -90,21 +90,25 @@ public:
             outcome.thread_error = refused.code().value();
         }
         outcome.workers = static_cast<unsigned>(workers.size());
+        std::optional<std::int64_t> stop_at;
         if (!workers.empty())
-            write(deliver);
+            stop_at = write(deliver);
         outcome.stopped_uncut = stopped_uncut_;
         stop();
         for (std::thread& worker : workers)
             worker.join();
+        // Only now that no worker reads: on Windows a read at an offset moves the read position too.
+        if (stop_at)
+            input_.move_to(*stop_at);
         return outcome;
     }
 
 private:
     // Hands the chunks' translations to `deliver` in order, up to the last chunk, a read error or a refusal,
-    // and leaves the read position where the text delivered ends. The chunks that are ready one after another
+    // and returns where the text delivered ends, for the read position. The chunks that are ready one after another
     // go together, up to about a write's worth: a write to a file costs much the same for a small piece as
     // for a large one.
-    void write(const std::function<bool(std::span<const std::string_view>)>& deliver)
+    std::int64_t write(const std::function<bool(std::span<const std::string_view>)>& deliver)
     {
         std::vector<std::string_view> pieces;
         std::size_t written = 0;  // the chunks handed on and freed
@@ -130,11 +134,10 @@ private:
             input_.pass_through(static_cast<std::uint64_t>(stop - start_));
             const bool taken = pieces.empty() || deliver(pieces);
             if (!taken || end.last) {
-                input_.move_to(stop);
                 if (taken && end.error != 0 && !uncut)
                     input_.fail(end.error);
                 stopped_uncut_ = taken && uncut;
-                return;
+                return stop;
             }
             for (; written < chunk; ++written) {
                 slot& s = slot_of(written);

@@ -35,7 +35,8 @@ public:
 
     // Reads at most `size` bytes from `offset` on, of a regular file, without touching failed(): threads may
     // call it at once. Returns a count, 0 at the end or -1 on error (errno tells which), after any signal. A
-    // reader that goes on with read() afterwards sets the read position with move_to() first.
+    // reader that goes on with read() afterwards sets the read position with move_to() first, once no read_at()
+    // is running: on Windows each one moves the read position to where it stopped.
     long read_at(char* buffer, std::size_t size, std::int64_t offset) const;
 
     // How many of the file's bytes the text has come through, for a progress meter: what read_unrecorded()
