@@ -441,7 +441,10 @@ TEST(OwnVocabulary, ThreadsGoOnWithOneWhereNoCutCanFall)
     std::ofstream(path, std::ios::binary) << text;
     const vocabulary words = vocabulary::parse("sex\tin-out in-out\n");
     const std::string expected = reference_convert(text, pairs_of(words), to_english);
-    EXPECT_EQ(threads_translation(path, words, to_english, 3, 64), expected);
+    // The workers may still be reading ahead when the one translator takes over, which must go on exactly
+    // where the delivered text ends: a read position that they move afterwards shows in some runs only.
+    for (int run = 0; run < 8; ++run)
+        ASSERT_EQ(threads_translation(path, words, to_english, 3, 64), expected) << "run " << run;
     translator any(words, to_english);
     EXPECT_FALSE(any.cut(std::string_view(text).substr(0, any.cut_window())));
 }
