@@ -185,8 +185,8 @@ TEST_F(BadInput, FilesThePermissionsShutOut)
     ::chmod((dir / "read-only.txt").c_str(), 0444);
     fs::create_directory(dir / "shut");
     ::chmod((dir / "shut").c_str(), 0555);
-    // nobody may not reach the build's folder, as in a checkout in a private temporary folder: it runs a copy of
-    // velkor, in the folder it owns.
+    // The user nobody may have no way into the build's folder, as with a checkout in a private temporary
+    // folder: as nobody, the test runs a copy of velkor in the folder that nobody owns.
     std::string program = VELKOR_BINARY;
     if (as_root) {
         fs::copy_file(VELKOR_BINARY, dir / "velkor");
